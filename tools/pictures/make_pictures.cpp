@@ -1,7 +1,7 @@
 // Draws the app's own pictures (menu backgrounds, icons, splash pictures) from
 // a JSON manifest into PNG files, so that no binary picture is committed.
 //
-//   make_pictures <manifest.json> <output folder>
+//   make_pictures <output folder> <manifest.json>...
 //
 // Each manifest entry:
 //   { "path": "Textures/Menu/Label.png", "size": [800, 96],
@@ -180,34 +180,43 @@ Picture Draw(const nlohmann::json& entry) {
     return p;
 }
 
+int DrawManifest(const char* manifestPath, const std::filesystem::path& out) {
+    std::ifstream in(manifestPath);
+    if (!in) throw std::runtime_error("cannot read the manifest");
+    const nlohmann::json manifest = nlohmann::json::parse(in);
+    int written = 0;
+    for (size_t i = 0; i < manifest.at("pictures").size(); ++i) {
+        const auto& entry = manifest["pictures"][i];
+        const std::string path = entry.at("path").get<std::string>();
+        if (path.empty() || path.find("..") != std::string::npos || path.front() == '/')
+            throw std::runtime_error("entry " + std::to_string(i) + ": bad path '" + path + "'");
+        try {
+            WritePng(out / path, Draw(entry));
+        } catch (const std::exception& e) {
+            throw std::runtime_error(path + ": " + e.what());
+        }
+        ++written;
+    }
+    return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: make_pictures <manifest.json> <output folder>\n";
+    if (argc < 3) {
+        std::cerr << "usage: make_pictures <output folder> <manifest.json>...\n";
         return 2;
     }
-    try {
-        std::ifstream in(argv[1]);
-        if (!in) throw std::runtime_error(std::string("cannot read ") + argv[1]);
-        const nlohmann::json manifest = nlohmann::json::parse(in);
-        int written = 0;
-        for (size_t i = 0; i < manifest.at("pictures").size(); ++i) {
-            const auto& entry = manifest["pictures"][i];
-            const std::string path = entry.at("path").get<std::string>();
-            if (path.empty() || path.find("..") != std::string::npos || path.front() == '/')
-                throw std::runtime_error("entry " + std::to_string(i) + ": bad path '" + path + "'");
-            try {
-                WritePng(std::filesystem::path(argv[2]) / path, Draw(entry));
-            } catch (const std::exception& e) {
-                throw std::runtime_error(path + ": " + e.what());
-            }
-            ++written;
+    const std::filesystem::path out = argv[1];
+    int written = 0;
+    for (int m = 2; m < argc; ++m) {
+        try {
+            written += DrawManifest(argv[m], out);
+        } catch (const std::exception& e) {
+            std::cerr << "make_pictures: " << argv[m] << ": " << e.what() << "\n";
+            return 2;
         }
-        std::cout << "make_pictures: " << written << " pictures in " << argv[2] << "\n";
-    } catch (const std::exception& e) {
-        std::cerr << "make_pictures: " << argv[1] << ": " << e.what() << "\n";
-        return 2;
     }
+    std::cout << "make_pictures: " << written << " pictures in " << out.string() << "\n";
     return 0;
 }
