@@ -1,0 +1,60 @@
+#pragma once
+// Small owners and helpers around FFmpeg's C structures, shared by the asset,
+// the reader and the audio player. Not part of the layer's interface.
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <memory>
+#include <string>
+
+namespace media::ffmpeg {
+
+struct FormatCloser {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+struct CodecFreer {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct PacketFreer {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct FrameFreer {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct ScaleFreer {
+    void operator()(SwsContext* context) const { sws_freeContext(context); }
+};
+struct ResampleFreer {
+    void operator()(SwrContext* context) const { swr_free(&context); }
+};
+
+using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecFreer>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
+using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
+using ScalePtr = std::unique_ptr<SwsContext, ScaleFreer>;
+using ResamplePtr = std::unique_ptr<SwrContext, ResampleFreer>;
+
+// FFmpeg's text for an error code.
+std::string ErrorText(int code);
+
+// Opens a file and reads its stream information. On failure gives none and
+// fills `error` with a readable reason.
+FormatPtr OpenInput(const std::string& path, std::string* error);
+
+// Opens a decoder for one stream with `threads` decoding threads (0: FFmpeg
+// picks). On failure gives none and fills `error`.
+CodecPtr OpenDecoder(const AVStream* stream, int threads, std::string* error);
+
+// Seconds of a time stamp in a stream's time base.
+double Seconds(int64_t timestamp, AVRational timeBase);
+
+// Silences FFmpeg's own console messages below errors, once per process.
+void QuietLibraryLog();
+
+}  // namespace media::ffmpeg
