@@ -1,0 +1,121 @@
+#include "platform/engine/GameObject.h"
+
+#include "platform/engine/Debug.h"
+#include "platform/engine/ObjectStore.h"
+#include "platform/engine/Transform.h"
+#include "platform/engine/TypeRegistry.h"
+
+namespace engine {
+
+GameObject::GameObject() = default;
+
+Ref<GameObject> GameObject::Create(std::string name) { return ObjectStore::NewGameObject(std::move(name)); }
+
+bool GameObject::activeInHierarchy() const {
+    if (prefab_ || !activeSelf_) return false;
+    auto t = transform_;
+    if (!t) return true;
+    auto parent = t->parent();
+    if (!parent) return true;
+    auto parentObject = parent->gameObject();
+    return parentObject && parentObject->activeInHierarchy();
+}
+
+void GameObject::SetActive(bool value) {
+    activeSelf_ = value;
+    if (value) ObjectStore::AwakeTree(*this);
+}
+
+bool GameObject::IsFindable() const { return activeInHierarchy(); }
+
+Ref<Component> GameObject::AddComponent(const std::string& typeName) {
+    const TypeInfo* info = TypeRegistry::Instance().Find(typeName);
+    if (info == nullptr || !info->create) {
+        Debug::LogError("AddComponent: no component type named \"" + typeName + "\"");
+        return {};
+    }
+    return AddCreated(info->create(), info->type);
+}
+
+Ref<Component> GameObject::AddCreated(std::shared_ptr<Component> component, const std::type_index& type) {
+    if (const TypeInfo* info = TypeRegistry::Instance().Find(type)) {
+        for (const auto& required : info->requiredComponents) {
+            bool present = false;
+            for (const auto& c : components_)
+                if (auto p = c.weak().lock(); p && std::type_index(typeid(*p)) == required) present = true;
+            if (present) continue;
+            const TypeInfo* requiredInfo = TypeRegistry::Instance().Find(required);
+            if (requiredInfo == nullptr || !requiredInfo->create) {
+                Debug::LogError("AddComponent: the required component of " + info->name +
+                                " is not a registered type");
+                continue;
+            }
+            AddCreated(requiredInfo->create(), requiredInfo->type);
+        }
+    }
+    auto ref = ObjectStore::Attach(*this, std::move(component));
+    if (auto behaviour = ref.As<ScriptBehaviour>()) ObjectStore::AwakeTree(*this);
+    return ref;
+}
+
+void GameObject::VisitDepthFirst(bool includeInactive,
+                                 const std::function<void(const GameObject&)>& visit) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    visit(*this);
+    auto t = transform_;
+    if (!t) return;
+    const auto children = t->children_;
+    for (const auto& child : children) {
+        if (!child) continue;
+        auto go = child->gameObject();
+        if (go) go.weak().lock()->VisitDepthFirst(includeInactive, visit);
+    }
+}
+
+Ref<GameObject> GameObject::FindWithTag(const std::string& tag) {
+    for (const auto& go : FindObjectsOfType<GameObject>())
+        if (go->CompareTag(tag)) return go;
+    return {};
+}
+
+Ref<GameObject> GameObject::Find(const std::string& name) {
+    for (const auto& go : FindObjectsOfType<GameObject>())
+        if (go->name() == name) return go;
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+
+Ref<Transform> Component::transform() const {
+    auto go = gameObject_;
+    return go ? go->transform() : Ref<Transform>();
+}
+
+std::string Component::name() const {
+    auto go = gameObject_;
+    return go ? go->name() : Object::name();
+}
+
+void Component::set_name(std::string name) {
+    auto go = gameObject_;
+    if (go) go->set_name(std::move(name));
+}
+
+std::string Component::tag() const {
+    auto go = gameObject_;
+    return go ? go->tag() : std::string();
+}
+
+bool Component::CompareTag(const std::string& tag) const { return this->tag() == tag; }
+
+bool Component::IsFindable() const {
+    auto go = gameObject_;
+    return go && go->activeInHierarchy();
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    auto go = gameObject();
+    return enabled() && go && go->activeInHierarchy();
+}
+
+}  // namespace engine
