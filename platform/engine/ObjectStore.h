@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@
 #include "platform/engine/Transform.h"
 
 namespace engine {
+
+// The enabled flag of behaviours, renderers and colliders; none for others.
+std::optional<bool> EnabledOf(const Component& component);
+void SetEnabledOf(Component& component, bool enabled);
 
 class ObjectStore {
 public:

@@ -1,21 +1,154 @@
 #include "platform/engine/Resources.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <png.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/Assets.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/ObjectStore.h"
+#include "platform/engine/Texture2D.h"
+
 namespace engine {
 
 namespace {
-std::filesystem::path& Root() {
-    static std::filesystem::path root;
-    return root;
+
+struct ResourceState {
+    std::filesystem::path root;
+    std::vector<std::pair<std::string, Resources::Loader>> loaders;  // extension order = lookup order
+    std::map<std::string, Ref<Object>> cache;                        // by file path
+};
+
+std::shared_ptr<Object> LoadPng(const std::filesystem::path& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, file.c_str()) == 0) return nullptr;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    auto texture = Texture2D::CreateWithPixels(static_cast<int>(image.width), static_cast<int>(image.height),
+                                               std::move(pixels));
+    // CreateWithPixels already handed the texture to the store; return the owner.
+    return texture.weak().lock();
 }
+
+std::shared_ptr<Object> LoadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::make_shared<TextAsset>(text.str());
+}
+
+std::shared_ptr<Object> LoadFont(const std::filesystem::path& file) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return nullptr;
+    FT_Face face = nullptr;
+    std::string family;
+    const bool ok = FT_New_Face(library, file.c_str(), 0, &face) == 0;
+    if (ok && face->family_name != nullptr) family = face->family_name;
+    if (face != nullptr) FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    if (!ok) return nullptr;
+    return std::make_shared<Font>(file, family);
+}
+
+ResourceState& Res() {
+    static ResourceState state = [] {
+        ResourceState s;
+        s.loaders = {{".png", LoadPng}, {".txt", LoadText}, {".ttf", LoadFont}};
+        return s;
+    }();
+    return state;
+}
+
+// Resource paths stay inside the resource folder.
+bool IsSafePath(const std::string& path) {
+    if (path.empty()) return false;
+    const std::filesystem::path p(path);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+Ref<Object> LoadFile(const std::filesystem::path& file, const Resources::Loader& loader) {
+    auto& cache = Res().cache;
+    const std::string key = file.string();
+    if (auto it = cache.find(key); it != cache.end()) {
+        if (it->second) return it->second;
+        cache.erase(it);
+    }
+    std::shared_ptr<Object> object;
+    try {
+        object = loader(file);
+    } catch (const std::exception& e) {
+        Debug::LogError("Resources: cannot load " + key + ": " + e.what());
+        return {};
+    }
+    if (!object) {
+        Debug::LogWarning("Resources: cannot read " + key);
+        return {};
+    }
+    object->set_name(file.stem().string());
+    ObjectStore::Adopt(object);
+    Ref<Object> ref{std::weak_ptr<Object>(object)};
+    cache[key] = ref;
+    return ref;
+}
+
 }  // namespace
 
-void Resources::SetRoot(std::filesystem::path folder) { Root() = std::move(folder); }
-const std::filesystem::path& Resources::root() { return Root(); }
-void Resources::RegisterLoader(const std::string&, Loader) {}
+void Resources::SetRoot(std::filesystem::path folder) { Res().root = std::move(folder); }
+const std::filesystem::path& Resources::root() { return Res().root; }
+
+void Resources::RegisterLoader(const std::string& extension, Loader loader) {
+    for (auto& [ext, existing] : Res().loaders)
+        if (ext == extension) {
+            existing = std::move(loader);
+            return;
+        }
+    Res().loaders.emplace_back(extension, std::move(loader));
+}
+
 Ref<Object> Resources::Load(const std::string& path) {
     return LoadMatching(path, [](const Object&) { return true; });
 }
-Ref<Object> Resources::LoadMatching(const std::string&, const std::function<bool(const Object&)>&) { return {}; }
-void Resources::UnloadAsset(const Ref<Object>&) {}
+
+Ref<Object> Resources::LoadMatching(const std::string& path, const std::function<bool(const Object&)>& accepts) {
+    if (!IsSafePath(path)) {
+        Debug::LogWarning("Resources: refused path \"" + path + "\" (must stay inside the resource folder)");
+        return {};
+    }
+    const auto loaders = Res().loaders;  // a loader may register another
+    for (const auto& [extension, loader] : loaders) {
+        const std::filesystem::path file = Res().root / (path + extension);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        auto object = LoadFile(file, loader);
+        if (object && accepts(*object.weak().lock())) return object;
+    }
+    return {};
+}
+
+void Resources::UnloadAsset(const Ref<Object>& asset) {
+    if (!asset) return;
+    auto& cache = Res().cache;
+    for (auto it = cache.begin(); it != cache.end(); ++it)
+        if (it->second == asset) {
+            cache.erase(it);
+            break;
+        }
+    ObjectStore::DestroyNow(asset, false);
+}
 
 }  // namespace engine

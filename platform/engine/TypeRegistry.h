@@ -7,9 +7,10 @@
 //   namespace {
 //   const engine::Registrar<VideoSurface> kRegistrar("VideoSurface", [](auto& t) {
 //       t.Field("videoPath", &VideoSurface::videoPath);
-//       t.Field("keyframe", &VideoSurface::keyframe, {.isPublic = false, .saved = true,
-//                                                     .hideInInspector = true});
-//       t.Field("focusMode", &CameraSettings::focusMode, {.tooltip = "What kind focus mode?"});
+//       t.Field("keyframe", &VideoSurface::keyframe,
+//               engine::FieldOptions().Saved().HideInInspector());
+//       t.Field("focusMode", &CameraSettings::focusMode,
+//               engine::FieldOptions().Tooltip("What kind focus mode?"));
 //       t.template Requires<InitErrorScreen>();   // adding this adds an InitErrorScreen
 //       t.template Base<AppFlowController>();      // inherit the base class's fields
 //   });
@@ -45,12 +46,25 @@ enum class FieldKind {
 };
 const char* ToString(FieldKind kind);
 
+// Per-field metadata, built by chaining:
+//   engine::FieldOptions().Saved().HideInInspector().Tooltip("...")
 struct FieldOptions {
     bool isPublic = true;          // public fields are saved with the scene
     bool saved = false;            // a non-public field marked as saved with the scene
     bool hideInInspector = false;  // saved, but not shown in the inspector
     std::string tooltip;
     std::vector<std::pair<std::string, int>> enumNames;  // names accepted for an enum value
+
+    // A non-public field marked as saved with the scene.
+    FieldOptions& Saved() { isPublic = false; saved = true; return *this; }
+    // A non-public field that is not saved (registered for its metadata only).
+    FieldOptions& NonPublic() { isPublic = false; return *this; }
+    FieldOptions& HideInInspector() { hideInInspector = true; return *this; }
+    FieldOptions& Tooltip(std::string text) { tooltip = std::move(text); return *this; }
+    FieldOptions& EnumNames(std::vector<std::pair<std::string, int>> names) {
+        enumNames = std::move(names);
+        return *this;
+    }
 };
 
 // Reads one scene value; the scene loader implements it over its JSON.
