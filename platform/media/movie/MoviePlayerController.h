@@ -102,7 +102,10 @@ public:
     void Stop();
 
     // The picture at the current time, RGBA of the video's size; none
-    // before the content is playable or for media without video.
+    // before the content is playable or for media without video. Decodes
+    // on the calling thread (for a web URL that means network reads, each
+    // bounded by the same short timeout as opening); asking again for the
+    // same time returns the picture already decoded.
     std::optional<MoviePicture> CurrentPicture();
 
     // What the user can do to a movie on screen. Done ends playback where

@@ -188,6 +188,20 @@ TEST_F(MoviePlayerTest, PlaybackReachingTheEndFinishesWithReasonZero) {
     EXPECT_EQ(log->reports.size(), 2u) << "the end is reported once";
 }
 
+TEST(MoviePlayerRealClockTest, PlaysToTheEndOnTheMonotonicClock) {
+    auto player = MoviePlayerController::Create();
+    ReportLog log(player.get());
+    player->SetShouldAutoplay(true);
+    player->SetContentURL("file://" + kMediaDir + "/short.mp4");
+    auto started = std::chrono::steady_clock::now();
+    player->PrepareToPlay();
+    ASSERT_TRUE(DrainUntil([&] { return log.reports.size() == 2; }, 5.0));
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(log.reports, (std::vector<Report>{kPlayable, Finished(media::kMovieFinishPlaybackEnded)}));
+    EXPECT_GE(took, player->Duration());
+    EXPECT_LT(took, player->Duration() + 1.0);
+}
+
 TEST_F(MoviePlayerTest, SettingTheTimeBackBeforeTheEndCheckKeepsPlaying) {
     PreparePlayable(true);
     clock.Advance(3.0);
