@@ -12,6 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "platform/media/MainQueue.h"
 #include "platform/media/movie/NotificationCenter.h"
 
@@ -172,6 +177,63 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"bare path", kMediaDir + "/movie colors.mp4"},
                       FailureCase{"no content", ""}),
     [](const auto& testInfo) { return NameOf(testInfo.param.what); });
+
+// A local server that takes connections (the kernel completes them) and
+// never answers.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        auto* generic = reinterpret_cast<sockaddr*>(&address);
+        if (fd_ < 0 || bind(fd_, generic, length) != 0 || listen(fd_, 4) != 0 ||
+            getsockname(fd_, generic, &length) != 0) {
+            return;
+        }
+        url_ = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/movie.mp4";
+    }
+    ~SilentServer() {
+        if (fd_ >= 0) close(fd_);
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    const std::string& Url() const { return url_; }
+
+private:
+    int fd_ = -1;
+    std::string url_;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST_F(MoviePlayerTest, AServerThatNeverAnswersFailsWithinTheTimeout) {
+    SilentServer server;
+    ASSERT_FALSE(server.Url().empty());
+    Make(server.Url(), true);
+    auto started = std::chrono::steady_clock::now();
+    player->PrepareToPlay();
+    ASSERT_TRUE(DrainUntil([&] { return !log->reports.empty(); }, 10.0));
+    EXPECT_EQ(log->reports, (std::vector<Report>{Finished(media::kMovieFinishPlaybackError)}));
+    EXPECT_LT(SecondsSince(started), 5.0);
+}
+
+TEST_F(MoviePlayerTest, DestroyingAPlayerWaitingForAServerDoesNotWaitForTheTimeout) {
+    SilentServer server;
+    ASSERT_FALSE(server.Url().empty());
+    Make(server.Url(), true);
+    player->PrepareToPlay();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the request is out
+    auto started = std::chrono::steady_clock::now();
+    player.reset();
+    EXPECT_LT(SecondsSince(started), 1.0);
+    DrainFor(0.2);
+    EXPECT_TRUE(log->reports.empty());
+}
 
 TEST_F(MoviePlayerTest, PlaybackReachingTheEndFinishesWithReasonZero) {
     PreparePlayable(true);
