@@ -1,0 +1,179 @@
+#pragma once
+// The native video player: one object per video plane, reached by the
+// scripts only through the entry functions of VideoPlayerHelper.h.
+//
+// It loads a local file (or takes a URL for full-screen playback), prepares
+// the asset and its audio player asynchronously, and plays the video into a
+// GL texture: a frame thread picks the frame due on the media clock and the
+// thread that calls updateVideoData uploads it.
+//
+// Threads: every public method runs on the host's main thread, which also
+// drains the main queue (mainQueueDrain). The frame thread touches the
+// playback fields only under dataLock, which it merely tries; the hand-over
+// of the newest frame is guarded by latestSampleBufferLock, always taken
+// after dataLock.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "native/video_player/FrameSync.h"
+#include "platform/media/Asset.h"
+#include "platform/media/AssetReader.h"
+#include "platform/media/AudioPlayer.h"
+#include "platform/media/RunLoop.h"
+#include "platform/media/Url.h"
+
+namespace native {
+
+namespace MediaState {
+constexpr int EndReached = 0;
+constexpr int Paused = 1;
+constexpr int Stopped = 2;
+constexpr int PlayingOnTexture = 3;
+constexpr int Ready = 4;
+constexpr int NotReady = 5;
+constexpr int Failed = 6;
+constexpr int PlayingFullscreen = 7;
+}  // namespace MediaState
+
+namespace VideoType {
+constexpr int TextureOnly = 0;
+constexpr int FullscreenOnly = 1;
+constexpr int TextureAndFullscreen = 2;
+}  // namespace VideoType
+
+namespace PlayerType {
+constexpr int TexturePlayer = 0;
+constexpr int FullscreenPlayer = 1;
+}  // namespace PlayerType
+
+// A media time as the platform keeps it: value / timescale seconds.
+struct MediaTime {
+    int64_t value = 0;
+    int32_t timescale = 0;
+    double Seconds() const { return timescale == 0 ? 0.0 : static_cast<double>(value) / timescale; }
+};
+
+class VideoPlayerHelper : public std::enable_shared_from_this<VideoPlayerHelper> {
+public:
+    // What the frame thread and the upload did, for hosts that show progress.
+    struct Counters {
+        uint64_t framesHandedOver = 0;  // frames found in sync and handed over
+        uint64_t framesDropped = 0;     // late frames dropped unseen
+        uint64_t framesUploaded = 0;    // uploads of a newly handed-over frame
+    };
+
+    static std::shared_ptr<VideoPlayerHelper> Create();
+    ~VideoPlayerHelper();
+    VideoPlayerHelper(const VideoPlayerHelper&) = delete;
+    VideoPlayerHelper& operator=(const VideoPlayerHelper&) = delete;
+
+    // Ends all playback and lets go of the media; the object stays usable
+    // only for the null results of its queries.
+    void deinit();
+
+    bool load(const std::string& path, int mediaType, bool playImmediately, float fromPosition);
+    bool unload();
+    bool isPlayableOnTexture() const;
+    bool isPlayableFullscreen() const;
+    int getStatus() const { return mediaState.load(); }
+    int getVideoHeight() const;
+    int getVideoWidth() const;
+    float getLength() const;
+
+    bool play(bool fullScreen, float fromPosition);
+    bool pause();
+    bool stop();
+    bool seekTo(float position);
+    float getCurrentPosition();
+    bool setVolume(float volume);
+    int updateVideoData();
+    bool setVideoTextureID(int textureID);
+    // Leaves full-screen playback when the app is paused.
+    void onPause();
+
+    Counters counters() const;
+    unsigned videoTextureName() const { return videoTextureHandle; }
+    // Whether the audio track is being played now.
+    bool isAudioPlaying() const;
+
+private:
+    VideoPlayerHelper();
+
+    void resetData();
+    bool loadLocalMediaFromURL(const media::Url& url);
+    void tracksLoadedOnMainQueue(const std::weak_ptr<media::Asset>& loadedAsset);
+    bool prepareAssetForPlayback();
+    bool prepareAssetForReading(MediaTime start);
+    void prepareAVPlayer();
+    void observeItemStatus(const media::StatusChange& change);
+
+    void startFrameThread();
+    void createFrameTimer();
+    void frameTimerFired(media::RepeatingTimer& timer);
+    void getNextVideoFrame();
+    void finishAtStreamEnd();
+    void doSeekAndPlayAudio();
+    void waitForFrameTimerThreadToEnd();
+    void updatePlayerCursorPosition(float position);
+    bool setVolumeLevel(float volume);
+    void discardHeldFrames();
+
+    // Full-screen playback is not built yet: starting it is refused and
+    // there is never a movie player to end.
+    bool startFullscreenPlayback() { return false; }
+    void endFullscreenPlayback() {}
+
+    // Media and its platform objects (main thread; the frame thread uses the
+    // reader and the audio player under dataLock while it runs).
+    std::unique_ptr<media::AudioPlayer> player;
+    std::shared_ptr<media::PlayerItem> observedItem;
+    int observationToken = 0;
+    MediaTime playerCursorStartPosition;
+    double mediaStartTime = 0;
+    double playerCursorPosition = 0;
+    std::optional<media::Url> mediaURL;
+    std::unique_ptr<media::AssetReader> assetReader;
+    std::shared_ptr<media::Asset> asset;
+    bool seekRequested = false;
+    float requestedCursorPosition = -1.0f;
+    bool localFile = false;
+    bool playImmediately = false;
+    int videoType = VideoType::TextureOnly;
+    std::atomic<int> mediaState{MediaState::NotReady};
+    std::mutex dataLock;
+
+    // Frames: the one under decision (frame thread only) and the one handed
+    // over for upload.
+    media::SampleBufferPtr currentSampleBuffer;
+    media::SampleBufferPtr latestSampleBuffer;  // guarded by latestSampleBufferLock
+    bool latestUploaded = false;                // guarded by latestSampleBufferLock
+    std::mutex latestSampleBufferLock;
+
+    double videoWidth = 0;
+    double videoHeight = 0;
+    double videoLengthSeconds = 0;
+    float videoFrameRate = 0;
+    float currentVolume = 0;
+    bool playAudio = false;
+    unsigned videoTextureHandle = 0;
+    SyncStatus syncStatus = SyncStatus::NeedFrame;
+    int playerType = PlayerType::TexturePlayer;
+
+    // The frame thread and its timer.
+    std::thread frameThread;
+    std::mutex frameTimerLock;
+    std::shared_ptr<media::RepeatingTimer> frameTimer;  // guarded by frameTimerLock
+    std::atomic<bool> stopFrameTimer{false};
+
+    std::atomic<uint64_t> framesHandedOver{0};
+    std::atomic<uint64_t> framesDropped{0};
+    std::atomic<uint64_t> framesUploaded{0};
+};
+
+}  // namespace native
