@@ -60,25 +60,42 @@ FieldInfo MainTextureScale() {
     return f;
 }
 
-const Registrar<Transform> kTransform("Transform");
-
-const Registrar<Renderer> kRenderer("Renderer", [](TypeBuilder<Renderer>& t) {
-    t.Property(Accessor("mesh", &Renderer::mesh, &Renderer::set_mesh,
-                        FieldOptions().EnumNames({{"None", 0}, {"Plane", 1}, {"Quad", 2}})));
-    t.Property(MainTexture());
-    t.Property(MainTextureScale());
-});
-
-const Registrar<BoxCollider> kBoxCollider("BoxCollider", [](TypeBuilder<BoxCollider>& t) {
-    t.Property(Accessor("center", &BoxCollider::center, &BoxCollider::set_center));
-    t.Property(Accessor("size", &BoxCollider::size, &BoxCollider::set_size));
-});
-
-const Registrar<Camera> kCamera("Camera", [](TypeBuilder<Camera>& t) {
-    t.Property(Accessor("fieldOfView", &Camera::fieldOfView, &Camera::set_fieldOfView));
-    t.Property(Accessor("nearClipPlane", &Camera::nearClipPlane, &Camera::set_nearClipPlane));
-    t.Property(Accessor("farClipPlane", &Camera::farClipPlane, &Camera::set_farClipPlane));
-});
+template <class C>
+TypeInfo Describe(const char* name, void (*describe)(TypeBuilder<C>&)) {
+    TypeInfo info;
+    info.name = name;
+    info.type = std::type_index(typeid(C));
+    info.create = [] { return std::static_pointer_cast<Component>(std::make_shared<C>()); };
+    TypeBuilder<C> builder(info);
+    if (describe) describe(builder);
+    return info;
+}
 
 }  // namespace
+
+namespace detail {
+
+// Called while the registry is being built: must not reach TypeRegistry::Instance().
+void RegisterBuiltinTypes(TypeRegistry& registry) {
+    TypeInfo transform = Describe<Transform>("Transform", nullptr);
+    transform.create = nullptr;  // every object has exactly one, made with it
+    registry.Add(std::move(transform));
+    registry.Add(Describe<Renderer>("Renderer", [](TypeBuilder<Renderer>& t) {
+        t.Property(Accessor("mesh", &Renderer::mesh, &Renderer::set_mesh,
+                            FieldOptions().EnumNames({{"None", 0}, {"Plane", 1}, {"Quad", 2}})));
+        t.Property(MainTexture());
+        t.Property(MainTextureScale());
+    }));
+    registry.Add(Describe<BoxCollider>("BoxCollider", [](TypeBuilder<BoxCollider>& t) {
+        t.Property(Accessor("center", &BoxCollider::center, &BoxCollider::set_center));
+        t.Property(Accessor("size", &BoxCollider::size, &BoxCollider::set_size));
+    }));
+    registry.Add(Describe<Camera>("Camera", [](TypeBuilder<Camera>& t) {
+        t.Property(Accessor("fieldOfView", &Camera::fieldOfView, &Camera::set_fieldOfView));
+        t.Property(Accessor("nearClipPlane", &Camera::nearClipPlane, &Camera::set_nearClipPlane));
+        t.Property(Accessor("farClipPlane", &Camera::farClipPlane, &Camera::set_farClipPlane));
+    }));
+}
+
+}  // namespace detail
 }  // namespace engine

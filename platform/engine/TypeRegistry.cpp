@@ -33,6 +33,8 @@ std::string DemangleTypeName(const std::type_info& type) {
     return out;
 }
 
+TypeRegistry::TypeRegistry() { detail::RegisterBuiltinTypes(*this); }
+
 TypeRegistry& TypeRegistry::Instance() {
     static TypeRegistry registry;
     return registry;

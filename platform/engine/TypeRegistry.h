@@ -141,11 +141,14 @@ public:
     std::vector<std::string> Names() const;
 
 private:
+    TypeRegistry();  // registers the engine's built-in component types
     std::map<std::string, TypeInfo> byName_;
     std::map<std::type_index, std::string> nameByType_;
 };
 
+class TypeRegistry;
 namespace detail {
+void RegisterBuiltinTypes(TypeRegistry& registry);
 
 template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
