@@ -27,6 +27,23 @@ Transform2D Transform2D::ScaleAbout(Vec2 scaleBy, Vec2 pivot) {
     return Transform2D{scaleBy, Vec2{pivot.x - pivot.x * scaleBy.x, pivot.y - pivot.y * scaleBy.y}};
 }
 
+QuadCommand QuadCommand::Solid(const Rect& rect, const Color& color) {
+    QuadCommand quad;
+    quad.rect = rect;
+    quad.color = color;
+    return quad;
+}
+
+QuadCommand QuadCommand::Textured(const Rect& rect, unsigned texture, const Color& tint,
+                                  const Rect& uv) {
+    QuadCommand quad;
+    quad.rect = rect;
+    quad.texture = texture;
+    quad.uv = uv;
+    quad.color = tint;
+    return quad;
+}
+
 void DrawList::AddQuad(const QuadCommand& quad, std::optional<Rect> clip,
                        const Transform2D& transform) {
     commands.push_back(DrawCommand{quad, clip, transform});

@@ -48,16 +48,22 @@ struct Transform2D {
 };
 
 // A rectangle filled with a colour, or with a texture tinted by the colour.
+// Make one with Solid or Textured: a bare {} for `uv` in an aggregate
+// initialiser is an empty rectangle, which shows a single texel.
 struct QuadCommand {
     Rect rect;
     // A GL texture name; 0 draws the plain colour.
     unsigned texture = 0;
-    // The part of the texture shown, in texture coordinates. The engine keeps
-    // a picture's bottom row first in its textures, so v grows upwards: the
-    // rectangle's bottom edge shows v = uv.y and its top edge
+    // The part of the texture shown, in texture coordinates with v = 0 at the
+    // texture's first row, which the engine fills with a picture's top row:
+    // the rectangle's top edge shows v = uv.y, its bottom edge
     // v = uv.y + uv.height. (0, 0, 1, 1) shows an engine texture upright.
     Rect uv{0, 0, 1, 1};
     Color color;
+
+    static QuadCommand Solid(const Rect& rect, const Color& color);
+    static QuadCommand Textured(const Rect& rect, unsigned texture, const Color& tint = {},
+                                const Rect& uv = {0, 0, 1, 1});
 };
 
 // A text placed in a rectangle with real font metrics.

@@ -124,6 +124,7 @@ void FrameRenderer::DrawMesh(const MeshDraw& mesh) {
     style.uvScale = mesh.textureScale;
     style.uvOffset = mesh.textureOffset;
     style.repeat = true;
+    style.flipRows = mesh.flipRows;
     pipeline_.Draw(mesh.mvp, vertices.data(), vertices.size(), style);
 }
 
@@ -155,10 +156,8 @@ void FrameRenderer::DrawCommands(const DrawList& list) {
             style.texture = quad->texture;
             style.color = quad->color;
             const Rect rect = command.transform.Apply(quad->rect);
-            // Engine textures keep the bottom row first: the top edge shows
-            // the uv rectangle's upper v.
-            DrawScreenRect(rect, quad->uv.x, quad->uv.y + quad->uv.height,
-                           quad->uv.x + quad->uv.width, quad->uv.y, style);
+            DrawScreenRect(rect, quad->uv.x, quad->uv.y, quad->uv.x + quad->uv.width,
+                           quad->uv.y + quad->uv.height, style);
         } else if (const auto* text = std::get_if<TextCommand>(&command.content)) {
             text_.Draw(pipeline_, screen, *text, command.transform);
         }

@@ -63,8 +63,9 @@ Mat4 Perspective(float fovY, float aspect, float nearPlane, float farPlane) {
 
 Mat4 LookAt(Vec3 eye, Vec3 target, Vec3 up) {
     const Vec3 forward = Normalized(Minus(target, eye));
-    const Vec3 side = Normalized(Cross(forward, up));
-    const Vec3 trueUp = Cross(side, forward);
+    // Left-handed: looking along +z with +y up puts +x on the right.
+    const Vec3 side = Normalized(Cross(up, forward));
+    const Vec3 trueUp = Cross(forward, side);
     Mat4 m = Identity();
     At(m, 0, 0) = side.x;
     At(m, 0, 1) = side.y;

@@ -1,6 +1,7 @@
 #pragma once
 // The few 4x4 matrix operations world-space drawing needs. Matrices are
-// column-major, as GL takes them; vectors are columns (p' = M * p).
+// column-major, as GL takes them; vectors are columns (p' = M * p). The
+// engine's world is left-handed: x right, y up, z forward (into the screen).
 
 #include <array>
 
@@ -19,10 +20,11 @@ Mat4 Identity();
 Mat4 Multiply(const Mat4& a, const Mat4& b);
 Mat4 Translation(Vec3 offset);
 Mat4 Scaling(Vec3 factors);
-// A right-handed perspective projection looking down -z, as GL expects.
+// A perspective projection of GL's eye space (looking down -z).
 // `fovY` in degrees; `aspect` is width / height.
 Mat4 Perspective(float fovY, float aspect, float nearPlane, float farPlane);
-// The view matrix of an eye at `eye` looking at `target`.
+// The view matrix of an eye at `eye` looking at `target` in the engine's
+// left-handed world, into GL's eye space.
 Mat4 LookAt(Vec3 eye, Vec3 target, Vec3 up);
 
 // Where `point` lands on a screen `width` x `height` pixels, top-left origin,

@@ -7,13 +7,13 @@ namespace engine::render {
 
 // A texture the drawing is given: a GL name and the size of the picture in
 // it (GLES2 cannot ask a texture for its size). `firstRowOnTop` says the
-// texture holds the picture's top row first, as the drawing's own uploads
-// and video frames do; engine textures keep the bottom row first.
+// texture holds the picture's top row first, as the engine's textures, the
+// video player's frames and the drawing's own uploads all do.
 struct TextureView {
     unsigned name = 0;
     int width = 0;
     int height = 0;
-    bool firstRowOnTop = false;
+    bool firstRowOnTop = true;
 };
 
 class PictureTexture {

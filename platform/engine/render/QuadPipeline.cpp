@@ -37,9 +37,11 @@ uniform sampler2D u_texture;
 uniform vec4 u_color;
 uniform int u_mode;
 uniform bool u_repeat;
+uniform bool u_flipRows;
 varying vec2 v_uv;
 void main() {
     vec2 uv = u_repeat ? fract(v_uv) : v_uv;
+    if (u_flipRows) uv.y = 1.0 - uv.y;
     if (u_mode == 0) {
         gl_FragColor = u_color;
     } else if (u_mode == 1) {
@@ -116,6 +118,7 @@ QuadPipeline::QuadPipeline() {
     color_ = glGetUniformLocation(program_, "u_color");
     mode_ = glGetUniformLocation(program_, "u_mode");
     repeat_ = glGetUniformLocation(program_, "u_repeat");
+    flipRows_ = glGetUniformLocation(program_, "u_flipRows");
     sampler_ = glGetUniformLocation(program_, "u_texture");
 }
 
@@ -135,6 +138,7 @@ void QuadPipeline::Draw(const Mat4& mvp, const Vertex* vertices, std::size_t cou
     glUniform4f(color_, style.color.r, style.color.g, style.color.b, style.color.a);
     glUniform1i(mode_, ModeOf(fill));
     glUniform1i(repeat_, style.repeat ? 1 : 0);
+    glUniform1i(flipRows_, style.flipRows ? 1 : 0);
     glUniform1i(sampler_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fill == Fill::Solid ? 0 : style.texture);

@@ -34,6 +34,8 @@ struct FillStyle {
     Vec2 uvScale{1, 1};
     Vec2 uvOffset{0, 0};
     bool repeat = false;
+    // Samples rows in reverse (v becomes 1 - v after the wrap).
+    bool flipRows = false;
 };
 
 class QuadPipeline {
@@ -56,6 +58,7 @@ private:
     int color_ = -1;
     int mode_ = -1;
     int repeat_ = -1;
+    int flipRows_ = -1;
     int sampler_ = -1;
 };
 

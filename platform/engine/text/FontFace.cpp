@@ -20,12 +20,13 @@ struct Library {
     Library() {
         if (FT_Init_FreeType(&handle) != 0) throw std::runtime_error("FreeType: cannot initialise");
     }
-    ~Library() { FT_Done_FreeType(handle); }
 };
 
+// Never destroyed: faces held by static caches are closed at exit after any
+// function-local static would be gone.
 Library& SharedLibrary() {
-    static Library library;
-    return library;
+    static Library* library = new Library;
+    return *library;
 }
 
 float FromFixed(FT_Pos value) { return static_cast<float>(value) / 64.0f; }

@@ -89,6 +89,8 @@ struct WrapCase {
     std::vector<std::string> lines;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
+
 class WrapCases : public Layout, public ::testing::WithParamInterface<WrapCase> {};
 
 TEST_P(WrapCases, BreaksAsExpected) {
@@ -123,6 +125,8 @@ struct AnchorCase {
     Edge horizontal;
     Edge vertical;
 };
+
+void PrintTo(const AnchorCase& c, std::ostream* os) { *os << "anchor " << c.anchor; }
 
 class AnchorCases : public Layout, public ::testing::WithParamInterface<AnchorCase> {};
 
