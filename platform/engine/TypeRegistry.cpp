@@ -71,14 +71,15 @@ const FieldInfo* TypeRegistry::FindField(const TypeInfo& type, const std::string
     return nullptr;
 }
 
-std::string TypeRegistry::NameOf(const Object& object) const {
-    const std::type_index type(typeid(object));
-    if (const TypeInfo* t = Find(type)) return t->name;
-    std::string name = DemangleTypeName(typeid(object));
+std::string DisplayTypeName(const std::type_info& type) {
+    if (const TypeInfo* t = TypeRegistry::Instance().Find(std::type_index(type))) return t->name;
+    std::string name = DemangleTypeName(type);
     // Show the class name without its namespace, as the scripts' engine does.
     if (auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
     return name;
 }
+
+std::string TypeRegistry::NameOf(const Object& object) const { return DisplayTypeName(typeid(object)); }
 
 std::vector<std::string> TypeRegistry::Names() const {
     std::vector<std::string> out;

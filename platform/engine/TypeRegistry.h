@@ -147,6 +147,9 @@ private:
 };
 
 class TypeRegistry;
+// The registered name of a type, else its C++ class name without namespaces.
+std::string DisplayTypeName(const std::type_info& type);
+
 namespace detail {
 void RegisterBuiltinTypes(TypeRegistry& registry);
 
@@ -198,16 +201,18 @@ struct FieldCodec {
             return out;
         } else {
             using T = typename IsRef<F>::Target;
+            (void)typeName;
+            const std::string shown = DisplayTypeName(typeid(T));
             if constexpr (std::is_same_v<T, GameObject>) {
                 return r.SceneReference([](const Ref<GameObject>& go) { return Ref<Object>(go); },
-                                        typeName.c_str()).template As<T>();
+                                        shown.c_str()).template As<T>();
             } else if constexpr (std::is_base_of_v<Component, T>) {
                 return r.SceneReference([](const Ref<GameObject>& go) {
                     return Ref<Object>(go ? go->template GetComponent<T>() : Ref<T>());
-                }, typeName.c_str()).template As<T>();
+                }, shown.c_str()).template As<T>();
             } else {
                 return r.Resource([](const Object& obj) { return dynamic_cast<const T*>(&obj) != nullptr; },
-                                  typeName.c_str()).template As<T>();
+                                  shown.c_str()).template As<T>();
             }
         }
     }
@@ -285,23 +290,15 @@ private:
         if constexpr (detail::IsVector<F>::value) return ReferencedTypeName<typename detail::IsVector<F>::Element>();
         else if constexpr (detail::IsRef<F>::value) {
             using T = typename detail::IsRef<F>::Target;
-            if (const TypeInfo* t = TypeRegistry::Instance().Find(std::type_index(typeid(T)))) return t->name;
-            return DemangledName(typeid(T));
+            return DisplayTypeName(typeid(T));
         } else {
             return {};
         }
     }
-    static std::string DemangledName(const std::type_info& type);
-
     TypeInfo& info_;
 };
 
 std::string DemangleTypeName(const std::type_info& type);
-
-template <class C>
-std::string TypeBuilder<C>::DemangledName(const std::type_info& type) {
-    return DemangleTypeName(type);
-}
 
 // Registers C under `name` when constructed (use as a static object).
 template <class C>
