@@ -1,0 +1,1 @@
+#include "platform/engine/gui/GUI.h"
