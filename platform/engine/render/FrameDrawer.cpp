@@ -1,0 +1,155 @@
+#include "platform/engine/render/FrameDrawer.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Material.h"
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Texture2D.h"
+#include "platform/engine/Transform.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace engine::render {
+
+namespace {
+
+Mat4 ToMat4(const Matrix4x4& m) {
+    Mat4 out{};
+    std::memcpy(out.data(), &m.m[0][0], sizeof out);  // both column-major
+    return out;
+}
+
+Color ToColor(const engine::Color& c) { return Color{c.r, c.g, c.b, c.a}; }
+
+std::optional<Mesh> MeshOf(MeshKind kind) {
+    switch (kind) {
+        case MeshKind::Plane: return Mesh::Plane;
+        case MeshKind::Quad: return Mesh::Quad;
+        case MeshKind::None: break;
+    }
+    return std::nullopt;
+}
+
+// The renderer's material, without leaving a new one behind: asking a
+// renderer for its material makes one when it has none, which the scripts
+// would then find. Where the renderer offers a read-only accessor it is
+// used; otherwise a material made by the question is destroyed again (the
+// renderer then has none, as before) and the renderer draws untextured.
+template <class R>
+Ref<Material> MaterialOf(const Ref<R>& renderer) {
+    if constexpr (requires { renderer->sharedMaterial(); }) {
+        return renderer->sharedMaterial();
+    } else {
+        const size_t before = Object::FindObjectsOfType<Material>().size();
+        Ref<Material> material = renderer->material();
+        if (Object::FindObjectsOfType<Material>().size() > before) {
+            Object::DestroyImmediate(material);
+            return {};
+        }
+        return material;
+    }
+}
+
+// What a material samples: the texture's GL name, and whether its rows must
+// be read in reverse (textures made from picture files hold the top row
+// first; materials address pictures from the bottom row).
+struct Sampled {
+    unsigned name = 0;
+    bool flipRows = false;
+};
+
+Sampled SampledTexture(const Ref<Material>& material) {
+    Ref<Texture> texture = material->mainTexture();
+    if (!texture) return {};
+    Sampled sampled;
+    sampled.name = texture->GetNativeTextureID();
+    if (auto picture = texture.As<Texture2D>()) sampled.flipRows = !picture->pixels().empty();
+    return sampled;
+}
+
+}  // namespace
+
+void FrameDrawer::SetCameraPicture(std::shared_ptr<const Picture> picture) {
+    if (picture && !picture->Valid()) throw std::invalid_argument("camera picture is malformed");
+    cameraPicture_ = std::move(picture);
+    cameraTextureStale_ = true;
+}
+
+Ref<Camera> FrameDrawer::CurrentCamera() const {
+    if (camera_) return camera_;
+    for (const auto& camera : Object::FindObjectsOfType<Camera>())
+        if (camera->enabled()) return camera;
+    return {};
+}
+
+void FrameDrawer::DrawFrame() {
+    const int width = Screen::width();
+    const int height = Screen::height();
+    if (width <= 0 || height <= 0) throw std::runtime_error("the screen has no size to draw");
+    if (!renderer_) renderer_ = std::make_unique<FrameRenderer>(width, height);
+    renderer_->Resize(width, height);
+    renderer_->BeginFrame(background_);
+
+    const Picture* movie = movie_ ? movie_() : nullptr;
+    if (movie != nullptr && movie->Valid()) {
+        renderer_->DrawFullScreen(*movie);
+    } else {
+        DrawScene();
+        if (const DrawList* list = drawList_ ? drawList_() : nullptr) renderer_->DrawCommands(*list);
+    }
+    WriteSnapshots();
+}
+
+void FrameDrawer::DrawScene() {
+    if (cameraPicture_) {
+        // The camera picture changes only when the host sets another one.
+        if (!cameraTexture_) cameraTexture_ = std::make_unique<PictureTexture>();
+        if (cameraTextureStale_) cameraTexture_->Upload(*cameraPicture_);
+        cameraTextureStale_ = false;
+        renderer_->DrawBackground(cameraTexture_->View());
+    } else {
+        renderer_->DrawBackground(background_);
+    }
+    if (Ref<Camera> camera = CurrentCamera()) DrawRenderers(camera);
+}
+
+void FrameDrawer::DrawRenderers(const Ref<Camera>& camera) {
+    const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    for (const Ref<Renderer>& renderer : Object::FindObjectsOfType<Renderer>()) {
+        if (!renderer->isVisible()) continue;
+        const std::optional<Mesh> mesh = MeshOf(renderer->mesh());
+        if (!mesh) continue;
+        const Ref<Material> material = MaterialOf(renderer);
+        MeshDraw draw;
+        draw.mesh = *mesh;
+        draw.mvp = ToMat4(viewProjection * renderer->transform()->localToWorldMatrix());
+        if (material) {
+            const Sampled texture = SampledTexture(material);
+            draw.texture = texture.name;
+            draw.flipRows = texture.flipRows;
+            const Vector2 scale = material->mainTextureScale();
+            draw.textureScale = Vec2{scale.x, scale.y};
+            draw.tint = ToColor(material->color());
+        }
+        renderer_->DrawMesh(draw);
+    }
+}
+
+void FrameDrawer::WriteSnapshots() {
+    std::vector<std::string> paths;
+    paths.swap(snapshots_);
+    std::string failures;
+    for (const std::string& path : paths) {
+        try {
+            renderer_->WritePng(path);
+        } catch (const std::exception& error) {
+            failures += (failures.empty() ? "" : "; ") + std::string(error.what());
+        }
+    }
+    if (!failures.empty()) throw std::runtime_error("snapshot not written: " + failures);
+}
+
+Picture FrameDrawer::LastFrame() { return renderer_ ? renderer_->ReadPixels() : Picture{}; }
+
+}  // namespace engine::render
