@@ -58,7 +58,8 @@ Vector3 Quaternion::eulerAngles() const {
     const Vector3 u = *this * Vector3::up();
     const Vector3 r = *this * Vector3::right();
     const float sinX = std::clamp(-f.y, -1.0f, 1.0f);
-    const float xRad = std::asin(sinX);
+    // atan2 keeps precision near +-90 degrees, where asin does not.
+    const float xRad = std::atan2(-f.y, std::sqrt(f.x * f.x + f.z * f.z));
     float yRad = 0, zRad = 0;
     if (std::abs(sinX) < 0.9999f) {
         yRad = std::atan2(f.x, f.z);

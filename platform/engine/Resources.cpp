@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/Assets.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/Debug.h"
 #include "platform/engine/ObjectStore.h"
 #include "platform/engine/Texture2D.h"
@@ -142,6 +143,10 @@ Ref<Object> Resources::LoadMatching(const std::string& path, const std::function
 
 void Resources::UnloadAsset(const Ref<Object>& asset) {
     if (!asset) return;
+    if (asset.As<GameObject>() || asset.As<Component>()) {
+        Debug::LogError("Resources.UnloadAsset: scene objects cannot be unloaded; destroy them instead");
+        return;
+    }
     auto& cache = Res().cache;
     for (auto it = cache.begin(); it != cache.end(); ++it)
         if (it->second == asset) {

@@ -9,7 +9,7 @@
 // paths and paths with ".." are refused (none, with a warning line).
 // A loaded object is cached; loading it again gives the same object until
 // it is unloaded. UnloadAsset destroys it (handles compare equal to none);
-// unloading none or twice is harmless.
+// unloading none or twice is harmless. Scene objects are refused (error line).
 
 #include <filesystem>
 #include <functional>
