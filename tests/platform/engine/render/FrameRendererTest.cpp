@@ -303,6 +303,32 @@ TEST_F(FrameRendererTest, AnchorsMoveTheInk) {
     EXPECT_GT(lowerRight.second, 210);
 }
 
+TEST_F(FrameRendererTest, TextThatGrowsTheAtlasDrawsAsItDoesOnceCached) {
+    // Enough large distinct glyphs to outgrow the atlas within one command:
+    // the first frame packs them (the atlas grows), the second finds them.
+    TextCommand text;
+    text.rect = Rect{0, 0, kWidth, kHeight};
+    text.text =
+        "ABCDEFGHIJKLM NOPQRSTUVWXYZ abcdefghijklm nopqrstuvwxyz 0123456789 !?%&@#$*+=<>[]{}";
+    text.pixelSize = 120;
+    text.wordWrap = true;
+    DrawList list;
+    list.AddText(text);
+    auto draw = [&] {
+        renderer.BeginFrame();
+        renderer.DrawBackground(ToColor(kWhite));
+        renderer.DrawCommands(list);
+        return renderer.ReadPixels();
+    };
+    const Picture first = draw();
+    const int grownHeight = renderer.Text().AtlasFor("", 120)->Height();
+    EXPECT_GT(grownHeight, 256) << "the atlas had to grow";
+    const Picture second = draw();
+    EXPECT_EQ(renderer.Text().AtlasFor("", 120)->Height(), grownHeight);
+    EXPECT_GT(InkIn(first, kWhite, 0, 0, kWidth, kHeight), 1000);
+    EXPECT_TRUE(first.rgba == second.rgba) << "glyphs packed before the atlas grew moved";
+}
+
 TEST_F(FrameRendererTest, TextOfAMissingFontDrawsNothingAndTheFrameGoesOn) {
     TextCommand text;
     text.rect = Rect{0, 0, 200, 50};
