@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/Ref.h"
@@ -33,24 +34,25 @@ inline EventToken MakeEventToken() { return std::make_shared<int>(0); }
 template <class... Args>
 class Event {
 public:
-    template <class T>
-    void Add(const Ref<T>& target, void (T::*method)(Args...)) {
+    // The method may belong to T or to a base class of T.
+    template <class T, class Owner>
+    void Add(const Ref<T>& target, void (Owner::*method)(Args...)) {
         handlers_.push_back(Make(target, method));
     }
-    template <class T>
-    void Add(const std::shared_ptr<T>& target, void (T::*method)(Args...)) {
+    template <class T, class Owner>
+    void Add(const std::shared_ptr<T>& target, void (Owner::*method)(Args...)) {
         handlers_.push_back(Make(target, method));
     }
     void Add(const EventToken& token, std::function<void(Args...)> call) {
         handlers_.push_back(MakeLambda(token, std::move(call)));
     }
 
-    template <class T>
-    void Remove(const Ref<T>& target, void (T::*method)(Args...)) {
+    template <class T, class Owner>
+    void Remove(const Ref<T>& target, void (Owner::*method)(Args...)) {
         RemoveMatching(Make(target, method));
     }
-    template <class T>
-    void Remove(const std::shared_ptr<T>& target, void (T::*method)(Args...)) {
+    template <class T, class Owner>
+    void Remove(const std::shared_ptr<T>& target, void (Owner::*method)(Args...)) {
         RemoveMatching(Make(target, method));
     }
     void Remove(const EventToken& token) { RemoveMatching(MakeLambda(token, {})); }
@@ -77,24 +79,34 @@ private:
         return *static_cast<const M*>(a) == *static_cast<const M*>(b);
     }
 
+    // One key per object, whatever handle type names it.
     template <class T>
-    static Handler Make(const Ref<T>& target, void (T::*method)(Args...)) {
-        using M = void (T::*)(Args...);
+    static const void* KeyOf(const T* object) {
+        if (object == nullptr) return nullptr;
+        if constexpr (std::is_polymorphic_v<T>) return dynamic_cast<const void*>(object);
+        else return static_cast<const void*>(object);
+    }
+
+    template <class T, class Owner>
+    static Handler Make(const Ref<T>& target, void (Owner::*method)(Args...)) {
+        static_assert(std::is_base_of_v<Owner, T>, "the method must belong to the target's class");
+        using M = void (Owner::*)(Args...);
         Handler h;
-        h.targetKey = target.weak().lock().get();
+        h.targetKey = KeyOf(target.weak().lock().get());
         h.method = std::make_shared<const M>(method);
         h.same = &SameMethod<M>;
         h.invoke = [target, method](Args... a) {
-            if (target) (target.operator->().operator->()->*method)(a...);
+            if (auto pinned = target.weak().lock(); pinned && target) (pinned.get()->*method)(a...);
         };
         return h;
     }
 
-    template <class T>
-    static Handler Make(const std::shared_ptr<T>& target, void (T::*method)(Args...)) {
-        using M = void (T::*)(Args...);
+    template <class T, class Owner>
+    static Handler Make(const std::shared_ptr<T>& target, void (Owner::*method)(Args...)) {
+        static_assert(std::is_base_of_v<Owner, T>, "the method must belong to the target's class");
+        using M = void (Owner::*)(Args...);
         Handler h;
-        h.targetKey = target.get();
+        h.targetKey = KeyOf(target.get());
         h.method = std::make_shared<const M>(method);
         h.same = &SameMethod<M>;
         std::weak_ptr<T> weak = target;

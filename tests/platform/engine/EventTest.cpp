@@ -119,6 +119,22 @@ TEST_F(EventTest, DestroyedEngineObjectsAreSkipped) {
     EXPECT_TRUE(Journal().empty());
 }
 
+TEST_F(EventTest, BaseClassMethodsMatchThroughAnyHandle) {
+    struct Base : ScriptBehaviour {
+        void OnPing() { Journal().push_back(name() + ".ping"); }
+    };
+    struct Derived : Base {};
+    Event<> e;
+    auto derived = GameObject::Create("d")->AddComponent<Derived>();
+    e.Add(derived, &Base::OnPing);
+    e.Add(Ref<Base>(derived), &Base::OnPing);
+    e.Remove(Ref<ScriptBehaviour>(derived).As<Base>(), &Base::OnPing);
+    e.Raise();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"d.ping"}));
+    e.Remove(derived, &Base::OnPing);
+    EXPECT_FALSE(e.HasHandlers());
+}
+
 TEST_F(EventTest, LambdasAreRemovedByTheirToken) {
     Event<> e;
     auto keep = MakeEventToken();
