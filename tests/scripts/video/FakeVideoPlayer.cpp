@@ -154,7 +154,7 @@ float videoHelperGetLength(void* handle) {
 
 int videoHelperPlay(void* handle, int fullScreen, float position) {
     Player* p = Enter(handle, "Play", std::to_string(fullScreen) + ", " + Num(position));
-    if (!p || !fakeplayer::CanPlay(p->state)) return 0;
+    if (!p || p->refusePlay || !fakeplayer::CanPlay(p->state)) return 0;
     p->state = fullScreen ? 7 : 3;
     p->position = position;
     return 1;

@@ -22,6 +22,7 @@ struct Player {
     int stateAfterLoad = 5; // state after an accepted load
     int playableOnTexture = 1;
     int playableFullscreen = 1;
+    bool refusePlay = false;  // play is refused whatever the state
     int width = 64;
     int height = 32;
     float length = 10.0f;
