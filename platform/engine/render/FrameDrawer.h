@@ -33,7 +33,8 @@ public:
     // The full-screen movie's current picture, or null while none plays.
     using MovieSource = std::function<const Picture*()>;
 
-    // Needs the engine's GL context current on this thread.
+    // Makes nothing yet: the GL objects come with the first DrawFrame, which
+    // needs the engine's GL context current on this thread.
     FrameDrawer() = default;
 
     // The camera view: a picture scaled to cover the screen (null: none, the
