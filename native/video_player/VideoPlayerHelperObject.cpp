@@ -254,7 +254,7 @@ bool VideoPlayerHelper::isAudioPlaying() const {
 }
 
 VideoPlayerHelper::Counters VideoPlayerHelper::counters() const {
-    return Counters{framesHandedOver.load(), framesDropped.load(), framesUploaded.load()};
+    return Counters{framesHandedOver.load(), framesDropped.load(), framesUploaded.load(), ticks.load()};
 }
 
 }  // namespace native

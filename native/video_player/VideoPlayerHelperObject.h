@@ -66,6 +66,7 @@ public:
         uint64_t framesHandedOver = 0;  // frames found in sync and handed over
         uint64_t framesDropped = 0;     // late frames dropped unseen
         uint64_t framesUploaded = 0;    // uploads of a newly handed-over frame
+        uint64_t ticks = 0;             // frame ticks that ran (not skipped at a busy lock)
     };
 
     static std::shared_ptr<VideoPlayerHelper> Create();
@@ -174,6 +175,7 @@ private:
     std::atomic<uint64_t> framesHandedOver{0};
     std::atomic<uint64_t> framesDropped{0};
     std::atomic<uint64_t> framesUploaded{0};
+    std::atomic<uint64_t> ticks{0};
 };
 
 }  // namespace native

@@ -240,17 +240,17 @@ void VideoPlayerHelper::getNextVideoFrame() {
         ++framesDropped;
     }
     if (!currentSampleBuffer) finishAtStreamEnd();
-    {
+    if (syncStatus == SyncStatus::InSync) {
+        // The frame handed over before stays until this one replaces it, so
+        // that a tick coming soon after the last one cannot withdraw a frame
+        // before the upload has seen it.
         std::lock_guard<std::mutex> lock(latestSampleBufferLock);
-        if (syncStatus == SyncStatus::InSync) {
-            latestSampleBuffer = std::move(currentSampleBuffer);
-            latestUploaded = false;
-            ++framesHandedOver;
-        } else {
-            latestSampleBuffer.reset();
-        }
+        latestSampleBuffer = std::move(currentSampleBuffer);
+        latestUploaded = false;
+        ++framesHandedOver;
     }
     if (syncStatus != SyncStatus::FrameAhead) syncStatus = SyncStatus::NeedFrame;
+    ++ticks;
 }
 
 // No frame came: the reader completed, failed, or stopped otherwise. The

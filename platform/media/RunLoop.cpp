@@ -18,6 +18,12 @@ std::chrono::steady_clock::time_point AsTimePoint(double monotonicSeconds) {
 
 }  // namespace
 
+void RunLoop::SkipMissedFires(RepeatingTimer& timer, double now) {
+    if (now <= timer.nextFire_) return;
+    double missed = std::ceil((now - timer.nextFire_) / timer.interval_);
+    timer.nextFire_ += missed * timer.interval_;
+}
+
 RepeatingTimer::RepeatingTimer(RunLoop& loop, double interval,
                                std::function<void(RepeatingTimer&)> fire)
     : loop_(loop), interval_(interval), fire_(std::move(fire)),
@@ -62,11 +68,13 @@ void RunLoop::Run() {
             wake_.wait_until(lock, AsTimePoint(timer->nextFire_));
             continue;  // woken early, by time or by a change: look again
         }
-        double missed = std::floor((now - timer->nextFire_) / timer->interval_);
-        timer->nextFire_ += (missed + 1) * timer->interval_;
+        timer->nextFire_ += timer->interval_;
         lock.unlock();
         timer->fire_(*timer);
         lock.lock();
+        // Fires missed while the callback ran (or the thread was late) are
+        // skipped, as the platform's timers do, instead of coming at once.
+        SkipMissedFires(*timer, MonotonicSeconds());
     }
 }
 

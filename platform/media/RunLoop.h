@@ -46,6 +46,8 @@ public:
 
 private:
     friend class RepeatingTimer;
+    static void SkipMissedFires(RepeatingTimer& timer, double now);
+
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<std::shared_ptr<RepeatingTimer>> timers_;

@@ -56,11 +56,14 @@ protected:
             return done();
         }, deadline);
     }
-    // Waits until the frame thread has handed over `count` frames in all, then uploads.
-    bool ShownAfterHandOvers(uint64_t count) {
-        bool reached = UpdateUntil([&] { return Counters().framesHandedOver >= count; });
-        videoHelperUpdateVideoData(player);
-        return reached;
+    // Uploads until `count` handed-over frames in all have reached the texture.
+    bool ShowsFrames(uint64_t count) {
+        bool shown = UpdateUntil([&] { return Counters().framesUploaded >= count; });
+        auto c = Counters();
+        EXPECT_TRUE(shown) << "handed over " << c.framesHandedOver << ", dropped " << c.framesDropped
+                           << ", uploaded " << c.framesUploaded << ", ticks " << c.ticks << ", state "
+                           << videoHelperGetStatus(player);
+        return shown;
     }
 
     static std::unique_ptr<gl::EglContext> context;
@@ -74,7 +77,7 @@ TEST_F(PlaybackTest, MakesItsOwnTextureWhenTheNameIsZero) {
     LoadReady("video_only.mp4");
     ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
     EXPECT_EQ(videoHelperGetStatus(player), 3);
-    ASSERT_TRUE(ShownAfterHandOvers(1));
+    ASSERT_TRUE(ShowsFrames(1));
     unsigned texture = Texture();
     ASSERT_NE(texture, 0u);
     EXPECT_EQ(IndexAt(texture, 32, 24), 0);
@@ -101,7 +104,7 @@ TEST_F(PlaybackTest, HoldsEarlyFramesAndDropsLateOnesWithinOneTick) {
     ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
 
     // Clock at 0: frame 0 is due, frame 1 (0.04 s, one period) is held early.
-    ASSERT_TRUE(ShownAfterHandOvers(1));
+    ASSERT_TRUE(ShowsFrames(1));
     EXPECT_EQ(Texture(), texture);
     EXPECT_EQ(IndexAt(texture, 10, 10), 0);
     testsupport::PumpFor(150ms);  // several ticks
@@ -113,7 +116,7 @@ TEST_F(PlaybackTest, HoldsEarlyFramesAndDropsLateOnesWithinOneTick) {
     // Clock jumps to 1 s: frames 1 to 24 are late (frame 24 exactly one
     // period) and dropped in one tick; frame 25 is exactly on time.
     clock.Set(101.0);
-    ASSERT_TRUE(ShownAfterHandOvers(2));
+    ASSERT_TRUE(ShowsFrames(2));
     EXPECT_EQ(Counters().framesDropped, 24u);
     EXPECT_EQ(IndexAt(texture, 10, 10), 25);
     EXPECT_FLOAT_EQ(videoHelperGetCurrentPosition(player), 1.0f);
@@ -124,13 +127,13 @@ TEST_F(PlaybackTest, UploadsPaddedRowsOneByOne) {
     DrivenClock clock(100.0);
     LoadReady("padded.mp4");
     ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
-    ASSERT_TRUE(ShownAfterHandOvers(1));
+    ASSERT_TRUE(ShowsFrames(1));
     unsigned texture = Texture();
     for (auto [x, y] : {std::pair{0, 0}, std::pair{321, 0}, std::pair{0, 239}, std::pair{321, 239}, std::pair{160, 120}})
         EXPECT_EQ(IndexAt(texture, x, y), 0) << x << "," << y;
     // Seek to frame 7 while playing: a new reader, the same texture size.
     ASSERT_EQ(videoHelperSeekTo(player, 0.28f), 1);
-    ASSERT_TRUE(ShownAfterHandOvers(2));
+    ASSERT_TRUE(ShowsFrames(2));
     EXPECT_EQ(IndexAt(texture, 321, 239), 7);
 }
 
@@ -138,7 +141,7 @@ TEST_F(PlaybackTest, EndOfStreamStopsAudioSetsZeroAndPlaysAgainFromTheStart) {
     DrivenClock clock(100.0);
     LoadReady("av.mp4");
     ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
-    ASSERT_TRUE(ShownAfterHandOvers(1));
+    ASSERT_TRUE(ShowsFrames(1));
     EXPECT_TRUE(native::PlayerOfHandle(player)->isAudioPlaying());
     clock.Set(110.0);  // beyond the end: every frame is late
     ASSERT_TRUE(UpdateUntil([&] { return videoHelperGetStatus(player) == 0; }));
@@ -147,7 +150,7 @@ TEST_F(PlaybackTest, EndOfStreamStopsAudioSetsZeroAndPlaysAgainFromTheStart) {
     EXPECT_EQ(videoHelperUpdateVideoData(player), 0);
 
     ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
-    ASSERT_TRUE(ShownAfterHandOvers(2));
+    ASSERT_TRUE(ShowsFrames(2));
     EXPECT_EQ(IndexAt(Texture(), 32, 24), 0);
 }
 
@@ -155,33 +158,37 @@ TEST_F(PlaybackTest, PauseKeepsThePositionAndPlayGoesOnFromIt) {
     DrivenClock clock(100.0);
     LoadReady("video_only.mp4");
     ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
-    ASSERT_TRUE(ShownAfterHandOvers(1));
-    clock.Set(100.5);
-    ASSERT_TRUE(ShownAfterHandOvers(2));  // frame 12 (0.48 s)
+    ASSERT_TRUE(ShowsFrames(1));
+    clock.Set(100.48);  // frame 12 is on time, frame 13 one period early
+    ASSERT_TRUE(ShowsFrames(2));
+    EXPECT_EQ(IndexAt(Texture(), 32, 24), 12);
     ASSERT_EQ(videoHelperPause(player), 1);
     EXPECT_EQ(videoHelperGetStatus(player), 1);
-    EXPECT_FLOAT_EQ(videoHelperGetCurrentPosition(player), 0.5f);
-    uint64_t handedOver = Counters().framesHandedOver;
+    EXPECT_FLOAT_EQ(videoHelperGetCurrentPosition(player), 0.48f);
+    uint64_t ticks = Counters().ticks;
     clock.Set(150.0);  // time passes while paused
     testsupport::PumpFor(100ms);
-    EXPECT_EQ(Counters().framesHandedOver, handedOver);  // no tick after the pause
+    EXPECT_EQ(Counters().ticks, ticks);  // no tick after the pause
 
     ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
-    ASSERT_TRUE(ShownAfterHandOvers(handedOver + 1));
-    EXPECT_EQ(IndexAt(Texture(), 32, 24), 13);  // 0.52 s: on from 0.5 s, not from 50 s
+    ASSERT_TRUE(PumpUntil([&] { return Counters().ticks > ticks; }));  // the clock went on from 0.48 s
+    clock.Set(150.04);
+    ASSERT_TRUE(ShowsFrames(3));
+    EXPECT_EQ(IndexAt(Texture(), 32, 24), 13);  // the frame held at the pause, now due
+    EXPECT_FLOAT_EQ(videoHelperGetCurrentPosition(player), 0.52f);
 }
 
 TEST_F(PlaybackTest, SeekWhilePausedMovesAtTheNextPlay) {
     DrivenClock clock(100.0);
     LoadReady("video_only.mp4");
     ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
-    ASSERT_TRUE(ShownAfterHandOvers(1));
+    ASSERT_TRUE(ShowsFrames(1));
     ASSERT_EQ(videoHelperPause(player), 1);
     ASSERT_EQ(videoHelperSeekTo(player, 1.2f), 1);
     EXPECT_FLOAT_EQ(videoHelperGetCurrentPosition(player), 1.2f);
     EXPECT_EQ(IndexAt(Texture(), 32, 24), 0);
     ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
-    ASSERT_TRUE(ShownAfterHandOvers(2));
+    ASSERT_TRUE(ShowsFrames(2));
     EXPECT_EQ(IndexAt(Texture(), 32, 24), 30);
 }
 
@@ -189,10 +196,10 @@ TEST_F(PlaybackTest, AnEarlyFrameHeldBeforeASeekIsNotShownAfterIt) {
     DrivenClock clock(100.0);
     LoadReady("video_only.mp4");
     ASSERT_EQ(videoHelperPlay(player, 0, 1.0f), 1);
-    ASSERT_TRUE(ShownAfterHandOvers(1));  // frame 25; frame 26 is now held early
+    ASSERT_TRUE(ShowsFrames(1));  // frame 25; frame 26 is now held early
     EXPECT_EQ(IndexAt(Texture(), 32, 24), 25);
     ASSERT_EQ(videoHelperSeekTo(player, 0.0f), 1);
-    ASSERT_TRUE(ShownAfterHandOvers(2));
+    ASSERT_TRUE(ShowsFrames(2));
     EXPECT_EQ(IndexAt(Texture(), 32, 24), 0);
 }
 
@@ -200,13 +207,13 @@ TEST_F(PlaybackTest, StopReturnsToZeroAndPlayStartsThere) {
     DrivenClock clock(100.0);
     LoadReady("video_only.mp4");
     ASSERT_EQ(videoHelperPlay(player, 0, 0.8f), 1);
-    ASSERT_TRUE(ShownAfterHandOvers(1));
+    ASSERT_TRUE(ShowsFrames(1));
     EXPECT_EQ(IndexAt(Texture(), 32, 24), 20);
     ASSERT_EQ(videoHelperStop(player), 1);
     EXPECT_EQ(videoHelperGetStatus(player), 2);
     EXPECT_EQ(videoHelperGetCurrentPosition(player), 0.0f);
     ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
-    ASSERT_TRUE(ShownAfterHandOvers(2));
+    ASSERT_TRUE(ShowsFrames(2));
     EXPECT_EQ(IndexAt(Texture(), 32, 24), 0);
 }
 
@@ -266,7 +273,7 @@ protected:
         LoadReady("av.mp4");
         if (state == 4) return;
         ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
-        ASSERT_TRUE(ShownAfterHandOvers(1));
+        ASSERT_TRUE(ShowsFrames(1));
         if (state == 1) {
             ASSERT_EQ(videoHelperPause(player), 1);
         }
@@ -356,9 +363,9 @@ TEST_F(PlaybackTest, PauseRightAfterPlayStillEndsTheFrameThread) {
         ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
         ASSERT_EQ(videoHelperPause(player), 1);  // before the first tick
     }
-    uint64_t handedOver = Counters().framesHandedOver;
+    uint64_t ticks = Counters().ticks;
     testsupport::PumpFor(150ms);
-    EXPECT_EQ(Counters().framesHandedOver, handedOver);
+    EXPECT_EQ(Counters().ticks, ticks);
     EXPECT_EQ(videoHelperGetStatus(player), 1);
 }
 
@@ -367,7 +374,7 @@ TEST_F(PlaybackTest, PlayAtOnceAfterTheEndAndDestroyWhilePlayingAreSafe) {
     LoadReady("av.mp4");
     for (int round = 1; round <= 3; ++round) {
         ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
-        ASSERT_TRUE(ShownAfterHandOvers(static_cast<uint64_t>(round)));  // the clock has started
+        ASSERT_TRUE(ShowsFrames(static_cast<uint64_t>(round)));  // the clock has started
         clock.Set(100.0 + 100.0 * round);
         ASSERT_TRUE(UpdateUntil([this] { return videoHelperGetStatus(player) == 0; }));
     }
@@ -379,7 +386,7 @@ TEST_F(PlaybackTest, PlayAtOnceAfterTheEndAndDestroyWhilePlayingAreSafe) {
 TEST_F(PlaybackTest, UnloadWhilePlayingEndsPlaybackAndResets) {
     LoadReady("av.mp4");
     ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
-    ASSERT_TRUE(ShownAfterHandOvers(1));
+    ASSERT_TRUE(ShowsFrames(1));
     EXPECT_EQ(videoHelperUnload(player), 1);
     EXPECT_EQ(videoHelperGetStatus(player), 5);
     EXPECT_EQ(videoHelperUpdateVideoData(player), 5);
