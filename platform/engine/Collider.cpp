@@ -48,6 +48,8 @@ bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) co
         tFar = std::min(tFar, t2);
         if (tNear > tFar) return false;
     }
+    // A ray that starts inside the box does not hit it (its surface faces outwards).
+    if (nearAxis < 0) return false;
     // The local parameter equals the world one: dir is the world direction mapped linearly.
     const Vector3 point = ray.origin + ray.direction * tNear;
     const float distance = Vector3::Distance(point, ray.origin);

@@ -14,7 +14,8 @@ public:
     bool enabled() const { return enabled_; }
     void set_enabled(bool value) { enabled_ = value; }
     // Casts against this collider only, whether enabled or not; true and the
-    // nearest hit within maxDistance when the ray meets it.
+    // nearest hit within maxDistance when the ray meets it from outside (a
+    // ray starting inside the collider does not hit it).
     virtual bool Raycast(const Ray& ray, RaycastHit& hit,
                          float maxDistance = std::numeric_limits<float>::infinity()) const = 0;
 

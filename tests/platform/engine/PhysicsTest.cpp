@@ -53,6 +53,7 @@ TEST_F(PhysicsTest, MaximumDistanceAndDirectionCount) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 8.5f));
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, hit)) << "behind the origin";
     EXPECT_FALSE(Physics::Raycast({0, 1.5f, 0}, {0, 0, 1}, hit)) << "passes above";
+    EXPECT_FALSE(Physics::Raycast({0, 0, 10}, {0, 0, 1}, hit)) << "starts inside";
 }
 
 TEST_F(PhysicsTest, ColliderRaycastUsesTheTransform) {
