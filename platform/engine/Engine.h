@@ -22,8 +22,10 @@
 //
 // All engine state is process-wide, on the main thread. Reset() gives
 // tests a fresh engine: no objects, time 0, default screen, input, log,
-// hooks and sink cleared, quit request cleared. Registered types and
-// resource loaders stay.
+// hooks and sink cleared, quit request cleared, not paused. Registered
+// types, resource loaders and the resource folder stay. A program should
+// call Reset before it exits, so that objects are released while the rest
+// of the process is still there.
 
 #include <functional>
 #include <string>
