@@ -138,6 +138,22 @@ TEST(AssetReader, TruncatedFileEndsEarlyWithoutAFrameOutOfOrder) {
     EXPECT_TRUE(status == media::AssetReaderStatus::Completed || status == media::AssetReaderStatus::Failed);
 }
 
+TEST(AssetReader, FramesOfAnotherSizeAreScaledToTheNaturalSize) {
+    auto asset = LoadedAsset("size_change.ts");
+    auto reader = StartedReader(asset, 0);
+    int frames = 0;
+    while (auto sample = reader->CopyNextSampleBuffer()) {
+        EXPECT_EQ(sample->pixels.Width(), 64);
+        EXPECT_EQ(sample->pixels.Height(), 48);
+        EXPECT_EQ(sample->pixels.BytesPerRow(), 256);
+        // Frame k of each half shows index k (the colour code restarts).
+        EXPECT_EQ(CentreIndex(sample->pixels), frames % 10) << "frame " << frames;
+        ++frames;
+    }
+    EXPECT_EQ(frames, 20);
+    EXPECT_EQ(reader->Status(), media::AssetReaderStatus::Completed);
+}
+
 TEST(AssetReader, WithoutAnOutputItFailsToStart) {
     auto asset = LoadedAsset("video_only.mp4");
     media::AssetReader reader(asset);
