@@ -16,6 +16,9 @@ public:
     void set_enabled(bool value) { enabled_ = value; }
     // The renderer's own material, made on first use.
     Ref<Material> material();
+    // The material as it is, none when the renderer has none yet: for readers
+    // (the frame drawer) that must not make one.
+    Ref<Material> sharedMaterial() const { return material_; }
     void set_material(const Ref<Material>& material) { material_ = material; }
     MeshKind mesh() const { return mesh_; }
     void set_mesh(MeshKind mesh) { mesh_ = mesh; }

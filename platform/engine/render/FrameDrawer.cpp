@@ -31,26 +31,6 @@ std::optional<Mesh> MeshOf(MeshKind kind) {
     return std::nullopt;
 }
 
-// The renderer's material, without leaving a new one behind: asking a
-// renderer for its material makes one when it has none, which the scripts
-// would then find. Where the renderer offers a read-only accessor it is
-// used; otherwise a material made by the question is destroyed again (the
-// renderer then has none, as before) and the renderer draws untextured.
-template <class R>
-Ref<Material> MaterialOf(const Ref<R>& renderer) {
-    if constexpr (requires { renderer->sharedMaterial(); }) {
-        return renderer->sharedMaterial();
-    } else {
-        const size_t before = Object::FindObjectsOfType<Material>().size();
-        Ref<Material> material = renderer->material();
-        if (Object::FindObjectsOfType<Material>().size() > before) {
-            Object::DestroyImmediate(material);
-            return {};
-        }
-        return material;
-    }
-}
-
 // What a material samples: the texture's GL name, and whether its rows must
 // be read in reverse (textures made from picture files hold the top row
 // first; materials address pictures from the bottom row).
@@ -120,7 +100,7 @@ void FrameDrawer::DrawRenderers(const Ref<Camera>& camera) {
         if (!renderer->isVisible()) continue;
         const std::optional<Mesh> mesh = MeshOf(renderer->mesh());
         if (!mesh) continue;
-        const Ref<Material> material = MaterialOf(renderer);
+        const Ref<Material> material = renderer->sharedMaterial();
         MeshDraw draw;
         draw.mesh = *mesh;
         draw.mvp = ToMat4(viewProjection * renderer->transform()->localToWorldMatrix());
