@@ -1,0 +1,38 @@
+#pragma once
+// log.txt: the engine's log and the media layer's lines, one line each with
+// the engine time and the level:
+//   "   4.017 INFO  Target found: Poster"
+// Media lines come from the player's threads too, so writes are locked and
+// the time they carry is the last frame's, published by the main thread.
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <string>
+
+namespace arviewer {
+
+class LogFile {
+public:
+    // Opens (and empties) the file; throws std::runtime_error when it cannot.
+    explicit LogFile(const std::string& path);
+    // Routes the engine's and the media layer's logs here.
+    void Attach();
+    // Puts both logs back where they were.
+    void Detach();
+    ~LogFile();
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    // The engine time for the lines to come (main thread, once a frame).
+    void SetTime(double seconds) { time_.store(seconds); }
+    void WriteLine(const char* level, const std::string& text);
+
+private:
+    std::ofstream out_;
+    std::mutex mutex_;
+    std::atomic<double> time_{0.0};
+    bool attached_ = false;
+};
+
+}  // namespace arviewer

@@ -1,0 +1,262 @@
+#include "app/arviewer/Runner.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iomanip>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <thread>
+
+#include "app/arviewer/LogFile.h"
+#include "app/arviewer/Session.h"
+#include "app/arviewer/Timeline.h"
+#include "app/arviewer/Trace.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Debug.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/SceneLoader.h"
+#include "platform/engine/Screen.h"
+#include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/gl/EglContext.h"
+#include "platform/kit/Kit.h"
+#include "platform/media/MainQueue.h"
+#include "platform/media/ResourceFolder.h"
+#ifdef ARV_HAVE_GUI
+#include "platform/engine/gui/GUIPassRunner.h"
+#endif
+#ifdef ARV_HAVE_FRAME_DRAWER
+#include "platform/engine/render/FrameDrawer.h"
+#endif
+#ifdef ARV_HAVE_MOVIE
+#include "platform/media/movie/MoviePlayerController.h"
+#include "platform/media/movie/Window.h"
+#endif
+
+namespace arviewer {
+namespace {
+
+class BadInput : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+void CheckInputs(const RunOptions& o) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(o.resources, ec))
+        throw BadInput("--resources " + o.resources.string() + ": no such folder");
+    if (!std::filesystem::is_regular_file(o.scene, ec)) throw BadInput(o.scene.string() + ": no such file");
+    if (std::filesystem::exists(o.out, ec) && !std::filesystem::is_directory(o.out, ec))
+        throw BadInput("--out " + o.out.string() + ": exists and is not a folder");
+}
+
+void PrepareEngine(const RunOptions& o, const Session& s) {
+    engine::Engine::Reset();
+    kit::Kit::Reset();
+    kit::Kit::Install();
+#ifdef ARV_HAVE_GUI
+    engine::GUIPassRunner::Install();
+#endif
+    engine::Resources::SetRoot(o.resources);
+    media::SetResourceFolder(o.resources.string());
+    engine::Screen::Configure(s.width, s.height, s.dpi);
+    const auto orientation = static_cast<engine::ScreenOrientation>(s.orientation);
+    if (orientation != engine::ScreenOrientation::AutoRotation) engine::Screen::SetDeviceOrientation(orientation);
+    engine::Screen::set_orientation(orientation);
+    engine::Application::SetPlatform(static_cast<engine::RuntimePlatform>(s.platform));
+    engine::Engine::SetTimeStep(1.0f / s.frameRate);
+    kit::Kit::Configure(s.kit);
+}
+
+// Destroys the scene as the app's end would: OnDestroy reaches every
+// behaviour, so that players stop their threads while GL still exists.
+void TearDownScene() {
+    for (const auto& go : engine::Object::FindObjectsOfType<engine::GameObject>()) {
+        if (go && go->transform()->parent() == nullptr) engine::Object::DestroyImmediate(go);
+    }
+    engine::Engine::Reset();
+    kit::Kit::Reset();
+}
+
+#ifdef ARV_HAVE_MOVIE
+// The player of the movie on top of the key window, if one shows.
+std::shared_ptr<media::MoviePlayerController> ShownMoviePlayer() {
+    auto window = media::Application::Shared().KeyWindow();
+    if (!window) return nullptr;
+    const auto& views = window->Subviews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        if (auto movie = std::dynamic_pointer_cast<media::MovieView>(*it)) {
+            if (auto player = movie->MoviePlayer()) return player;
+        }
+    }
+    return nullptr;
+}
+#endif
+
+// Everything one run holds, in the order it must be made and undone.
+class SessionRun {
+public:
+    SessionRun(const RunOptions& options, Session session)
+        : options_(options), session_(std::move(session)),
+          log_((options.out / "log.txt").string()), trace_((options.out / "trace.jsonl").string()),
+          timeline_(session_, Effects()) {}
+
+    ~SessionRun() {
+        engine::Engine::SetHook(engine::FrameHook::Draw, {});
+#ifdef ARV_HAVE_FRAME_DRAWER
+        drawer_.reset();
+#endif
+        log_.Detach();
+    }
+
+    void Start(std::unique_ptr<gl::EglContext> context) {
+        context_ = std::move(context);
+        log_.Attach();
+        engine::Engine::SetHook(engine::FrameHook::Input, [this] { timeline_.RunFrame(frame_); });
+        engine::Engine::SetHook(engine::FrameHook::MainQueue, [] { mainQueueDrain(); });
+#ifdef ARV_HAVE_FRAME_DRAWER
+        drawer_ = std::make_unique<engine::render::FrameDrawer>();
+#ifdef ARV_HAVE_GUI
+        drawer_->SetDrawListSource([] { return &engine::GUIPassRunner::RepaintList(); });
+#endif
+        engine::Engine::SetHook(engine::FrameHook::Draw, [this] { drawer_->DrawFrame(); });
+#endif
+    }
+
+    // The frame loop; returns the number of frames run.
+    int Loop() {
+        const double step = 1.0 / session_.frameRate;
+        const int frames = std::max(1, timeline_.FrameOf(session_.duration));
+        const bool showProgress = isatty(fileno(stderr)) != 0;
+        const auto begin = std::chrono::steady_clock::now();
+        for (frame_ = 0; frame_ < frames; ++frame_) {
+            std::this_thread::sleep_until(begin + std::chrono::duration<double>(frame_ * step));
+            const double time = engine::Time::time();
+            log_.SetTime(time);
+            engine::Engine::RunFrame();
+            trace_.Write(frame_, time);
+            if (showProgress && frame_ % 10 == 0) Progress(time, frames);
+            if (engine::Engine::QuitRequested()) {
+                ++frame_;
+                quit_ = true;
+                break;
+            }
+        }
+        if (showProgress) std::fprintf(stderr, "\r%60s\r", "");
+        return frame_;
+    }
+
+    bool Quit() const { return quit_; }
+    int Snapshots() const { return snapshots_; }
+
+private:
+    TimelineEffects Effects() {
+        TimelineEffects effects;
+        effects.snapshot = [this](const std::string& name) { Snapshot(name); };
+        effects.movie = [](const std::string& how) { EndMovie(how); };
+        return effects;
+    }
+
+    void Snapshot(const std::string& name) {
+#ifdef ARV_HAVE_FRAME_DRAWER
+        drawer_->RequestSnapshot((options_.out / (name + ".png")).string());
+        ++snapshots_;
+#else
+        engine::Debug::LogWarning("snapshot \"" + name + "\" skipped: this build draws no frames");
+#endif
+    }
+
+    static void EndMovie(const std::string& how) {
+#ifdef ARV_HAVE_MOVIE
+        auto player = ShownMoviePlayer();
+        if (!player) {
+            engine::Debug::LogWarning("movie \"" + how + "\": no full-screen movie is showing");
+            return;
+        }
+        if (how == "done") player->UserPressDone();
+        else player->UserExitFullscreen();
+#else
+        engine::Debug::LogWarning("movie \"" + how + "\" skipped: this build has no movie player");
+#endif
+    }
+
+    void Progress(double time, int frames) const {
+        std::fprintf(stderr, "\rarviewer: %7.2f s of %.2f s, frame %d of %d ", time, static_cast<double>(session_.duration),
+                     frame_, frames);
+        std::fflush(stderr);
+    }
+
+    const RunOptions& options_;
+    Session session_;
+    std::unique_ptr<gl::EglContext> context_;
+    LogFile log_;
+    TraceWriter trace_;
+    Timeline timeline_;
+#ifdef ARV_HAVE_FRAME_DRAWER
+    std::unique_ptr<engine::render::FrameDrawer> drawer_;
+#endif
+    int frame_ = 0;
+    int snapshots_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace
+
+int Run(const RunOptions& options, std::ostream& console, std::ostream& errors) {
+    // Everything the person can get wrong is checked before the output folder is touched.
+    Session session;
+    try {
+        CheckInputs(options);
+        session = LoadSessionFile(options.session);
+    } catch (const std::exception& e) {
+        errors << "arviewer: " << e.what() << '\n';
+        return kExitBadInput;
+    }
+
+    std::unique_ptr<gl::EglContext> context;
+    try {
+        context = std::make_unique<gl::EglContext>();
+    } catch (const std::exception& e) {
+        errors << "arviewer: no GL context: " << e.what() << '\n';
+        return kExitFailure;
+    }
+
+    PrepareEngine(options, session);
+    try {
+        engine::Engine::SetFirstScene(options.scene.string());
+        engine::Engine::LoadFirstScene();
+        CheckSessionAgainstScene(session, FactsOfLoadedScene());
+        std::filesystem::create_directories(options.out);
+    } catch (const std::exception& e) {
+        errors << "arviewer: " << e.what() << '\n';
+        TearDownScene();
+        return kExitBadInput;
+    }
+
+    int status = kExitDone;
+    std::unique_ptr<SessionRun> run;  // outlives the scene's teardown, which may still need GL
+    try {
+        run = std::make_unique<SessionRun>(options, session);
+        run->Start(std::move(context));
+        const int frames = run->Loop();
+        console << "arviewer: " << frames << " frames, " << std::fixed << std::setprecision(2)
+                << frames / session.frameRate << " s" << (run->Quit() ? " (the app quit)" : "") << "; wrote "
+                << (options.out / "log.txt").string() << ", " << (options.out / "trace.jsonl").string();
+        if (run->Snapshots() > 0) console << " and " << run->Snapshots() << " snapshot(s)";
+        console << '\n';
+    } catch (const std::exception& e) {
+        errors << "arviewer: " << e.what() << '\n';
+        status = kExitFailure;
+    }
+    TearDownScene();
+    run.reset();
+    return status;
+}
+
+}  // namespace arviewer

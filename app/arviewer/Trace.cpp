@@ -1,0 +1,98 @@
+#include "app/arviewer/Trace.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/engine/Renderer.h"
+#include "platform/engine/Screen.h"
+#include "platform/kit/CameraDevice.h"
+#include "platform/kit/Kit.h"
+#include "platform/kit/TrackableComponent.h"
+#ifdef ARV_HAVE_VIDEO_SURFACE
+#include "scripts/video/VideoSurface.h"
+#endif
+
+namespace arviewer {
+namespace {
+
+// A target's content is shown while any renderer below it is on.
+bool ContentShown(const kit::TrackableComponent& target) {
+    for (const auto& r : target.GetComponentsInChildren<engine::Renderer>())
+        if (r && r->enabled()) return true;
+    return false;
+}
+
+TraceJson Targets() {
+    TraceJson list = TraceJson::array();
+    for (const auto& t : engine::Object::FindObjectsOfType<kit::TrackableComponent>()) {
+        list.push_back({{"name", t->TargetName()}, {"status", t->CurrentStatus()}, {"shown", ContentShown(*t.operator->().operator->())}});
+    }
+    return list;
+}
+
+#ifdef ARV_HAVE_VIDEO_SURFACE
+// Which picture the plane's icon shows: "play", "busy", "error" or "none".
+std::string IconName(scripts::VideoSurface& surface) {
+    if (!surface.IconVisible()) return "none";
+    auto icon = surface.IconObject();
+    auto renderer = icon ? icon->GetComponent<engine::Renderer>() : engine::Ref<engine::Renderer>();
+    if (!renderer) return "none";
+    const auto picture = renderer->material()->mainTexture();
+    if (!picture) return "none";
+    if (picture == surface.playIcon) return "play";
+    if (picture == surface.busyIcon) return "busy";
+    if (picture == surface.errorIcon) return "error";
+    return "none";
+}
+
+TraceJson Surfaces() {
+    TraceJson list = TraceJson::array();
+    for (const auto& s : engine::Object::FindObjectsOfType<scripts::VideoSurface>()) {
+        auto& surface = *s.operator->().operator->();
+        list.push_back({{"name", surface.name()},
+                        {"state", static_cast<int>(surface.State())},
+                        {"icon", IconName(surface)},
+                        {"enabled", surface.enabled()}});
+    }
+    return list;
+}
+#endif
+
+}  // namespace
+
+const std::vector<TraceField>& TraceFields() {
+    static const std::vector<TraceField> fields = {
+        // "flow" (the FlowState number) goes here once the screen flow is part of the build.
+        {"orientation", [] { return TraceJson(static_cast<int>(engine::Screen::orientation())); }},
+        {"kitEnabled", [] {
+             auto main = kit::Kit::Main();
+             return TraceJson(main && main->enabled());
+         }},
+        {"focusMode", [] { return TraceJson(kit::ToString(kit::CameraDevice::Instance().focusMode())); }},
+#ifdef ARV_HAVE_VIDEO_SURFACE
+        {"surfaces", Surfaces},
+#endif
+        {"targets", Targets},
+    };
+    return fields;
+}
+
+TraceJson TraceLine(int frame, double time) {
+    TraceJson line;
+    line["frame"] = frame;
+    line["time"] = std::round(time * 1e6) / 1e6;  // no float noise in the file
+    for (const auto& field : TraceFields()) line[field.key] = field.value();
+    return line;
+}
+
+TraceWriter::TraceWriter(const std::string& path) : path_(path), out_(path, std::ios::trunc) {
+    if (!out_) throw std::runtime_error(path + ": cannot be written");
+}
+
+void TraceWriter::Write(int frame, double time) {
+    out_ << TraceLine(frame, time).dump() << '\n';
+    out_.flush();
+    if (!out_) throw std::runtime_error(path_ + ": cannot be written");
+}
+
+}  // namespace arviewer

@@ -1,0 +1,45 @@
+#pragma once
+// The per-frame trace: one JSON object per frame in trace.jsonl.
+//
+// The keys are fixed so that other tools can read the file: frame, time,
+// flow, orientation, kitEnabled, focusMode, surfaces, targets. Each field
+// is one entry of the table in Trace.cpp; a field whose class is not part
+// of the build yet is simply not in the table. Add a field there, never
+// rename one.
+
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace arviewer {
+
+using TraceJson = nlohmann::ordered_json;
+
+struct TraceField {
+    const char* key;
+    std::function<TraceJson()> value;
+};
+
+// The fields after `frame` and `time`, in the order they are written.
+const std::vector<TraceField>& TraceFields();
+
+// The line of one frame: `frame` and `time` as given, then every field.
+TraceJson TraceLine(int frame, double time);
+
+class TraceWriter {
+public:
+    // Opens (and empties) the file; throws std::runtime_error when it cannot.
+    explicit TraceWriter(const std::string& path);
+    // Writes one line and flushes it, so that a cut run leaves whole lines.
+    void Write(int frame, double time);
+
+private:
+    std::string path_;
+    std::ofstream out_;
+};
+
+}  // namespace arviewer

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "app/arviewer/Session.h"
+#include "app/arviewer/Timeline.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Screen.h"
+
+namespace arviewer {
+namespace {
+
+TEST(SessionTest, ReadsEveryEventKindWithItsValues) {
+    const Session s = ParseSession(R"({
+      "screen": { "width": 750, "height": 1334, "dpi": 326, "orientation": 3 },
+      "platform": 11, "frameRate": 30, "duration": 20,
+      "kit": { "startAt": 0.5, "initError": 7, "refuse": ["SetFocusMode", "StartCamera"] },
+      "events": [
+        { "at": 1, "tap": [10, 20] }, { "at": 1, "doubleTap": [1, 2] },
+        { "at": 2, "pointerDown": [3, 4], "hold": 0.5 }, { "at": 2, "pointerUp": [3, 4] },
+        { "at": 3, "key": "escape", "hold": 1.5 }, { "at": 4, "button": "Cancel" },
+        { "at": 5, "target": "Poster", "status": 4 },
+        { "at": 6, "camera": { "position": [0, 1, 2], "lookAt": [3, 4, 5] } },
+        { "at": 7, "appPause": true }, { "at": 8, "movie": "exitFullscreen" },
+        { "at": 9, "snapshot": "menu-1" }, { "at": 10, "quit": true } ] })",
+                                   "s.json");
+    EXPECT_EQ(s.width, 750);
+    EXPECT_EQ(s.orientation, 3);
+    EXPECT_EQ(s.platform, 11);
+    EXPECT_FLOAT_EQ(s.frameRate, 30);
+    EXPECT_FLOAT_EQ(s.kit.startAt, 0.5f);
+    EXPECT_EQ(s.kit.initError, 7);
+    EXPECT_EQ(s.kit.refusedCameraCalls, (std::vector<std::string>{"SetFocusMode", "StartCamera"}));
+    ASSERT_EQ(s.events.size(), 12u);
+    const std::vector<EventKind> kinds = {EventKind::Tap, EventKind::DoubleTap, EventKind::PointerDown,
+                                          EventKind::PointerUp, EventKind::Key, EventKind::Button,
+                                          EventKind::Target, EventKind::Camera, EventKind::AppPause,
+                                          EventKind::Movie, EventKind::Snapshot, EventKind::Quit};
+    for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(s.events[i].kind, kinds[i]) << i;
+    EXPECT_FLOAT_EQ(s.events[0].point.y, 20);
+    EXPECT_FLOAT_EQ(s.events[2].hold, 0.5f);
+    EXPECT_EQ(s.events[6].name, "Poster");
+    EXPECT_EQ(s.events[6].status, 4);
+    EXPECT_FLOAT_EQ(s.events[7].lookAt.z, 5);
+    EXPECT_EQ(s.events[9].name, "exitFullscreen");
+}
+
+TEST(SessionTest, WithoutADurationTheRunEndsOneSecondAfterTheLastEventEnds) {
+    EXPECT_FLOAT_EQ(ParseSession(R"({"events": [{"at": 2, "key": "escape", "hold": 1.5}]})", "s.json").duration, 4.5f);
+    EXPECT_FLOAT_EQ(ParseSession("{}", "s.json").duration, 1.0f);
+}
+
+TEST(SessionTest, SceneChecksNameTheEventAndWhatTheSceneHas) {
+    const Session s = ParseSession(R"({"events": [{"at": 0, "target": "Poster", "status": 3},
+                                                 {"at": 1, "target": "Mural", "status": 3}]})",
+                                   "s.json");
+    SceneFacts scene;
+    scene.targetNames = {"Poster", "Box"};
+    try {
+        CheckSessionAgainstScene(s, scene);
+        FAIL() << "a target the scene lacks must be refused";
+    } catch (const SessionError& e) {
+        EXPECT_STREQ(e.what(), "s.json: events[1].target: the scene has no target \"Mural\" (it has: Poster, Box)");
+    }
+    const Session camera = ParseSession(R"({"events": [{"at": 0, "camera": {"position": [0,1,0], "lookAt": [0,0,0]}}]})",
+                                        "c.json");
+    EXPECT_THROW(CheckSessionAgainstScene(camera, scene), SessionError);
+    scene.hasCameraRig = true;
+    EXPECT_NO_THROW(CheckSessionAgainstScene(camera, scene));
+}
+
+// The timeline's frames, read back through the engine's input state.
+class TimelineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::Screen::Configure(320, 480, 160);
+    }
+    void TearDown() override { engine::Engine::Reset(); }
+
+    // For each frame: 'D' pointer down this frame, 'U' up, 'K' escape held, '.' nothing.
+    static std::string Run(const Session& s, int frames) {
+        Timeline timeline(s, {});
+        std::string seen;
+        int frame = 0;
+        engine::Engine::SetHook(engine::FrameHook::Input, [&] { timeline.RunFrame(frame); });
+        engine::Engine::SetHook(engine::FrameHook::KitUpdate, [&] {
+            if (engine::Input::GetMouseButtonDown(0)) seen += 'D';
+            else if (engine::Input::GetMouseButtonUp(0)) seen += 'U';
+            else if (engine::Input::GetKey(engine::KeyCode::Escape)) seen += 'K';
+            else seen += '.';
+        });
+        for (frame = 0; frame < frames; ++frame) engine::Engine::RunFrame();
+        return seen;
+    }
+};
+
+TEST_F(TimelineTest, TapsHoldsAndDoubleTapsFallOnTheirFrames) {
+    struct Case {
+        const char* name;
+        const char* events;
+        const char* frames;
+    };
+    const std::vector<Case> cases = {
+        {"tap on a frame time", R"([{"at": 0.1, "tap": [1, 1]}])", ".DU....."},
+        {"tap between frames goes to the next", R"([{"at": 0.11, "tap": [1, 1]}])", "..DU...."},
+        {"double tap 150 ms apart", R"([{"at": 0, "doubleTap": [1, 1]}])", "DUDU...."},
+        {"held pointer", R"([{"at": 0, "pointerDown": [1, 1], "hold": 0.3}])", "D..U...."},
+        {"held key", R"([{"at": 0.1, "key": "escape", "hold": 0.2}])", ".KK....."},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        const Session s = ParseSession(std::string(R"({"frameRate": 10, "events": )") + c.events + "}", "t.json");
+        EXPECT_EQ(Run(s, 8), c.frames) << c.name;
+    }
+}
+
+TEST_F(TimelineTest, PointsFromTheTopLeftBecomeEnginePointsFromTheBottomLeft) {
+    const Session s = ParseSession(R"({"frameRate": 10, "events": [{"at": 0, "tap": [100, 80]}]})", "t.json");
+    Run(s, 1);
+    EXPECT_FLOAT_EQ(engine::Input::mousePosition().x, 100);
+    EXPECT_FLOAT_EQ(engine::Input::mousePosition().y, 400);
+}
+
+}  // namespace
+}  // namespace arviewer
