@@ -27,7 +27,7 @@ public:
     // The pointer in screen pixels from the top-left corner (before the GUI
     // matrix), for every event type.
     Vector2 mousePosition;
-    // For MouseDrag: the movement since the previous frame.
+    // For MouseDrag: the movement since the previous pointer event.
     Vector2 delta;
 
     void Use() { type = EventType::Used; }

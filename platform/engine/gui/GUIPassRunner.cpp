@@ -12,14 +12,18 @@ using namespace guistate;
 
 namespace {
 
+bool IsPointerEvent(EventType type) {
+    return type == EventType::MouseDown || type == EventType::MouseDrag || type == EventType::MouseUp;
+}
+
 // One pass: `count` OnGUI calls, each made by `call(i)`, which returns
 // false when the call failed (it has been logged then).
-void RunPassOver(EventType type, Vector2 pointer, Vector2 delta, std::size_t count,
-                 const std::function<bool(std::size_t)>& call) {
+void RunPassOver(EventType type, Vector2 pointer, std::size_t count, const std::function<bool(std::size_t)>& call) {
     Pass& p = CurrentPass();
+    Kept& kept = Keep();
+    const Vector2 delta = type == EventType::MouseDrag ? pointer - kept.lastInputPointer : Vector2();
     p.type = type;
     p.event = GUIEvent{type, pointer, delta};
-    Kept& kept = Keep();
     if (type == EventType::Repaint) kept.repaint.Clear();
     if (type == EventType::Layout && kept.layouts.size() > count) kept.layouts.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -36,7 +40,7 @@ void RunPassOver(EventType type, Vector2 pointer, Vector2 delta, std::size_t cou
     // A press that no control took, and every release, leave the pointer free.
     if (type == EventType::MouseUp || (type == EventType::MouseDown && p.event.type != EventType::Used))
         kept.hotControl = 0;
-    kept.lastPassPointer = pointer;
+    if (IsPointerEvent(type)) kept.lastInputPointer = pointer;
     p.type = EventType::Layout;
     p.event = GUIEvent{};
 }
@@ -60,10 +64,9 @@ void GUIPassRunner::Reset() {
 void GUIPassRunner::RunFramePasses() {
     const Vector3 raw = Input::mousePosition();
     const Vector2 pointer(raw.x, static_cast<float>(Screen::height()) - raw.y);
-    const Vector2 delta = pointer - Keep().lastFramePointer;
     const bool down = Input::GetMouseButtonDown(0);
     const bool up = Input::GetMouseButtonUp(0);
-    const bool dragged = Input::GetMouseButton(0) && !down && !(delta == Vector2());
+    const bool dragged = Input::GetMouseButton(0) && !down && !(pointer == Keep().lastInputPointer);
 
     std::vector<EventType> passes{EventType::Layout};
     if (down) passes.push_back(EventType::MouseDown);
@@ -73,15 +76,13 @@ void GUIPassRunner::RunFramePasses() {
 
     for (const EventType type : passes) {
         const auto behaviours = Engine::GuiBehaviours();
-        RunPassOver(type, pointer, delta, behaviours.size(),
+        RunPassOver(type, pointer, behaviours.size(),
                     [&](std::size_t i) { return Engine::CallOnGUI(behaviours[i]); });
     }
-    Keep().lastFramePointer = pointer;
 }
 
 void GUIPassRunner::RunPass(EventType type, Vector2 pointer, const std::vector<std::function<void()>>& calls) {
-    const Vector2 delta = pointer - Keep().lastPassPointer;
-    RunPassOver(type, pointer, delta, calls.size(),
+    RunPassOver(type, pointer, calls.size(),
                 [&](std::size_t i) { return Engine::Invoke(nullptr, "OnGUI", calls[i]); });
 }
 

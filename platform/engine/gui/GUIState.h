@@ -49,8 +49,7 @@ struct Kept {
     int hotControl = 0;
     render::DrawList repaint;
     std::vector<guilayout::CallLayout> layouts;  // by call index within a pass
-    Vector2 lastPassPointer;
-    Vector2 lastFramePointer;
+    Vector2 lastInputPointer;  // where the last pointer event (down, drag, up) was
 };
 
 Pass& CurrentPass();
