@@ -31,6 +31,9 @@
 #ifdef ARV_HAVE_GUI
 #include "platform/engine/gui/GUIPassRunner.h"
 #endif
+#ifdef ARV_HAVE_APP_FLOW_CONTROLLER
+#include "scripts/flow/AppFlowController.h"
+#endif
 #ifdef ARV_HAVE_FRAME_DRAWER
 #include "platform/engine/render/FrameDrawer.h"
 #endif
@@ -72,6 +75,9 @@ void PrepareEngine(const RunOptions& o, const Session& s) {
     engine::Application::SetPlatform(static_cast<engine::RuntimePlatform>(s.platform));
     engine::Engine::SetTimeStep(1.0f / s.frameRate);
     kit::Kit::Configure(s.kit);
+#ifdef ARV_HAVE_APP_FLOW_CONTROLLER
+    scripts::AppFlowController::ResetState();
+#endif
 }
 
 // Destroys the scene as the app's end would: OnDestroy reaches every

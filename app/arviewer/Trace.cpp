@@ -8,6 +8,9 @@
 #include "platform/kit/CameraDevice.h"
 #include "platform/kit/Kit.h"
 #include "platform/kit/TrackableComponent.h"
+#ifdef ARV_HAVE_APP_FLOW_CONTROLLER
+#include "scripts/flow/AppFlowController.h"
+#endif
 #ifdef ARV_HAVE_VIDEO_SURFACE
 #include "scripts/video/VideoSurface.h"
 #endif
@@ -62,7 +65,9 @@ TraceJson Surfaces() {
 
 const std::vector<TraceField>& TraceFields() {
     static const std::vector<TraceField> fields = {
-        // "flow" (the FlowState number) goes here once the screen flow is part of the build.
+#ifdef ARV_HAVE_APP_FLOW_CONTROLLER
+        {"flow", [] { return TraceJson(static_cast<int>(scripts::AppFlowController::state)); }},
+#endif
         {"orientation", [] { return TraceJson(static_cast<int>(engine::Screen::orientation())); }},
         {"kitEnabled", [] {
              auto main = kit::Kit::Main();

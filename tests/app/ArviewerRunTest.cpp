@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,9 @@ TEST_F(ArviewerRunTest, ASessionDrivesTheSceneAndLeavesALogAndATrace) {
     std::vector<nlohmann::json> frames;
     for (std::string line; std::getline(trace, line);) frames.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(frames.size(), 40u) << "frames 0 to 39; the quit at 1.3 s ends the run after its frame";
+    const std::set<std::string> fixedKeys = {"frame", "time", "flow", "orientation", "kitEnabled", "focusMode",
+                                             "surfaces", "targets"};
+    for (const auto& [key, value] : frames.front().items()) EXPECT_TRUE(fixedKeys.count(key)) << "unknown trace key " << key;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const auto& f = frames[i];
         EXPECT_EQ(f["frame"], static_cast<int>(i));
