@@ -22,7 +22,7 @@ void PixelBuffer::Freer::operator()(uint8_t* data) const { av_free(data); }
 
 PixelBuffer::PixelBuffer(int width, int height)
     : width_(width), height_(height), bytesPerRow_(PaddedRowBytes(width)) {
-    data_.reset(static_cast<uint8_t*>(av_mallocz(ByteCount() == 0 ? 1 : ByteCount())));
+    data_.reset(static_cast<uint8_t*>(av_malloc(ByteCount() == 0 ? 1 : ByteCount())));
     if (!data_) throw std::bad_alloc();
 }
 

@@ -12,6 +12,7 @@
 #include "native/video_player/HandleAccess.h"
 #include "native/video_player/VideoPlayerHelper.h"
 #include "platform/gl/EglContext.h"
+#include "platform/media/PlayerItem.h"
 #include "platform/media/ResourceFolder.h"
 #include "tests/native/PlayerTestSupport.h"
 
@@ -411,6 +412,35 @@ TEST_F(PlaybackTest, RealTimePlaybackShowsFramesInOrderWithAudio) {
     EXPECT_GT(last, 40);
     auto counters = Counters();
     EXPECT_EQ(counters.framesHandedOver + counters.framesDropped, 50u);
+}
+
+TEST_F(PlaybackTest, AudioFailureDuringPlaybackStopsItThenFails) {
+    LoadReady("av.mp4");
+    ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
+    ASSERT_TRUE(ShowsFrames(1));
+    LogCapture log;
+    native::PlayerOfHandle(player)->audioItem()->SettleStatus(media::PlayerItemStatus::Failed, "the output went away");
+    ASSERT_TRUE(PumpUntil([this] { return videoHelperGetStatus(player) == 6; }));
+    EXPECT_TRUE(log.Contains("Error - AVPlayer unable to play media: the output went away"));
+    EXPECT_FALSE(native::PlayerOfHandle(player)->isAudioPlaying());
+    uint64_t ticks = Counters().ticks;
+    testsupport::PumpFor(100ms);
+    EXPECT_EQ(Counters().ticks, ticks);  // the frame thread has ended
+    EXPECT_EQ(videoHelperGetStatus(player), 6);
+}
+
+TEST_F(PlaybackTest, LateAudioReportsOtherThanFailureChangeNothing) {
+    LoadReady("av.mp4");
+    ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
+    ASSERT_TRUE(ShowsFrames(1));
+    ASSERT_EQ(videoHelperPause(player), 1);
+    auto item = native::PlayerOfHandle(player)->audioItem();
+    item->SettleStatus(media::PlayerItemStatus::Unknown, "");
+    testsupport::PumpFor(30ms);
+    EXPECT_EQ(videoHelperGetStatus(player), 1);
+    item->SettleStatus(media::PlayerItemStatus::ReadyToPlay, "");
+    testsupport::PumpFor(30ms);
+    EXPECT_EQ(videoHelperGetStatus(player), 1);
 }
 
 TEST_F(PlaybackTest, AudioOnlyPlaysWithoutAFrameThread) {
