@@ -32,6 +32,10 @@ bool NativeVideoPlayer::IsAcceptableName(const std::string& name) {
     return !HasParentSegment(name);
 }
 
+NativeVideoPlayer::~NativeVideoPlayer() {
+    if (handle_ != nullptr) videoHelperDestroy(handle_);
+}
+
 void NativeVideoPlayer::SetFilename(const std::string& name) {
     if (name.find(kUrlMark) != std::string::npos) {
         filePath_ = name;

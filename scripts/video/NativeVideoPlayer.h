@@ -12,8 +12,9 @@
 // Load (and by the Android full-screen branch of Play), so that no name
 // reaches outside the video folder or reaches the native side cut short.
 //
-// Main thread only. The owner calls Deinit; the wrapper never destroys its
-// native player by itself.
+// Main thread only. The owner calls Deinit; a wrapper dropped while it still
+// holds a native player (a scene torn down without its OnDestroy messages)
+// destroys it, so that none is left behind.
 
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ public:
     static constexpr const char* kVideoFolderPrefix = "Videos/";
 
     NativeVideoPlayer() = default;
+    ~NativeVideoPlayer();
     NativeVideoPlayer(const NativeVideoPlayer&) = delete;
     NativeVideoPlayer& operator=(const NativeVideoPlayer&) = delete;
 

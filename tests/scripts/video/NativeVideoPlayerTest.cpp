@@ -186,6 +186,19 @@ TEST_F(WrapperTest, DeinitClearsTheHandleWhateverTheAnswerAndKeepsTheNames) {
     player.Deinit();
 }
 
+TEST_F(WrapperTest, AWrapperDroppedWithAHandleDestroysItsNativePlayerOnce) {
+    {
+        NativeVideoPlayer player;
+        ASSERT_TRUE(player.Init());
+    }
+    {
+        NativeVideoPlayer player;
+        ASSERT_TRUE(player.Init());
+        player.Deinit();
+    }
+    EXPECT_EQ(fakeplayer::CallsNamed({"Destroy"}), (std::vector<std::string>{"Destroy(1)", "Destroy(2)"}));
+}
+
 // The full-screen request on the Android platform code goes to the engine's
 // movie call with the name as given; everything else goes to the native player.
 struct PlayCase {

@@ -42,10 +42,10 @@ Rotation AutoRotation() {
 const Rotation kAll{true, true, true, true};
 const Rotation kPortraitOnly{true, false, false, false};
 
-class FullscreenTest : public videotest::VideoSceneTest {
+class FullscreenTest : public videotest::FakeSceneTest {
 protected:
     void SetUp() override {
-        VideoSceneTest::SetUp();
+        FakeSceneTest::SetUp();
         engine::Engine::SetTimeStep(0.125f);  // exact in binary: frame times add up exactly
         starter = engine::GameObject::Create("Tap")->AddComponent<Starter>();
     }

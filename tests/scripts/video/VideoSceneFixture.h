@@ -1,7 +1,7 @@
 #pragma once
 // A small scene for the video scripts: image targets with a handler, video
 // planes with their icon child, an optional kit main behaviour, and frame
-// stepping. The fake entry functions stand in for the native player.
+// stepping. FakeSceneTest adds the fake entry functions' bookkeeping.
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,6 @@ protected:
         engine::Engine::Reset();
         kit::Kit::Reset();
         kit::Kit::Install();
-        fakeplayer::Reset();
         playIcon = engine::Texture2D::Create(4, 4);
         busyIcon = engine::Texture2D::Create(4, 4);
         errorIcon = engine::Texture2D::Create(4, 4);
@@ -58,7 +57,6 @@ protected:
         keyframe->set_name("keyframe");
     }
     void TearDown() override {
-        EXPECT_EQ(fakeplayer::Misuses(), 0) << "an entry was called with a destroyed handle";
         EXPECT_EQ(ErrorLines(), std::vector<std::string>{});
         engine::Engine::Reset();
         kit::Kit::Reset();
@@ -116,17 +114,6 @@ protected:
         return p.surface->State() == state;
     }
 
-    // Brings a plane on the fake to the running phase, its player `id`
-    // reporting `state` (and playing on the texture when asked).
-    static void BringToRunning(const Plane& p, int id, int state = 4) {
-        Frames(1);  // Start, then create and load
-        fakeplayer::Get(id).state = 4;
-        Frames(1);  // texture ready
-        fakeplayer::Get(id).state = state;
-        Frames(1);  // the running step records the state
-        ASSERT_EQ(static_cast<int>(p.surface->State()), state);
-    }
-
     static std::vector<std::string> Lines(engine::LogLevel level) {
         std::vector<std::string> out;
         for (const auto& e : engine::Debug::Entries())
@@ -139,6 +126,30 @@ protected:
     engine::Ref<engine::Texture2D> busyIcon;
     engine::Ref<engine::Texture2D> errorIcon;
     engine::Ref<engine::Texture2D> keyframe;
+};
+
+class FakeSceneTest : public VideoSceneTest {
+protected:
+    void SetUp() override {
+        VideoSceneTest::SetUp();
+        fakeplayer::Reset();
+    }
+    void TearDown() override {
+        EXPECT_EQ(fakeplayer::Misuses(), 0) << "an entry was called with a destroyed handle";
+        VideoSceneTest::TearDown();
+    }
+
+    // Brings a plane on the fake to the running phase, its player `id`
+    // reporting `state` (and playing on the texture when asked).
+    static void BringToRunning(const Plane& p, int id, int state = 4) {
+        Frames(1);  // Start, then create and load
+        fakeplayer::Get(id).state = 4;
+        Frames(1);  // texture ready
+        fakeplayer::Get(id).state = state;
+        Frames(1);  // the running step records the state
+        ASSERT_EQ(static_cast<int>(p.surface->State()), state);
+    }
+
 };
 
 inline std::string NameOf(const engine::Ref<engine::Texture>& texture) {

@@ -15,7 +15,7 @@ using videotest::Plane;
 
 namespace {
 
-class SurfaceTest : public videotest::VideoSceneTest {};
+class SurfaceTest : public videotest::FakeSceneTest {};
 
 void ExpectScale(engine::Vector3 actual, engine::Vector3 expected) {
     EXPECT_FLOAT_EQ(actual.x, expected.x);

@@ -15,10 +15,10 @@ using videotest::Target;
 
 namespace {
 
-class HandlerTest : public videotest::VideoSceneTest {
+class HandlerTest : public videotest::FakeSceneTest {
 protected:
     void SetUp() override {
-        VideoSceneTest::SetUp();
+        FakeSceneTest::SetUp();
         engine::Engine::SetTimeStep(0.5f);  // exact steps: 2 s are exactly four frames
         AddKit();
     }
