@@ -6,7 +6,6 @@
 #include "platform/engine/gui/GUI.h"
 #include "platform/engine/gui/GUIState.h"
 #include "platform/engine/text/FontCache.h"
-#include "platform/engine/text/TextLayout.h"
 
 namespace engine {
 
@@ -181,12 +180,8 @@ void GUILayout::Label(const std::string& text, const std::vector<GUILayoutOption
     if (!sizing.width && style.fixedWidth > 0) sizing.width = style.fixedWidth;
     if (!sizing.height && style.fixedHeight > 0) sizing.height = style.fixedHeight;
     auto measure = [&] {
-        guilayout::TextMeasure m;
-        m.face = text::FontCache::Shared().Get(style.ResolvedFontFile(), style.ResolvedPixelSize());
-        m.text = text;
-        m.wordWrap = style.wordWrap;
-        m.preferredWidth = text::MeasureString(*m.face, text);
-        return m;
+        auto face = text::FontCache::Shared().Get(style.ResolvedFontFile(), style.ResolvedPixelSize());
+        return guilayout::TextMeasure::Of(face, text, style.wordWrap);
     };
     const Rect r = p.layout.Label(measure, sizing);
     DrawBackground(r, style.normal);

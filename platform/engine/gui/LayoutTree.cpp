@@ -1,6 +1,8 @@
 #include "platform/engine/gui/LayoutTree.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "platform/engine/text/TextLayout.h"
 
@@ -13,7 +15,7 @@ constexpr float kSlack = 0.01f;  // sizes this close count as fitting
 float PreferredWidth(const Node& n) {
     if (n.fixed.width) return *n.fixed.width;
     switch (n.kind) {
-        case Node::Kind::Label: return n.measure.preferredWidth;
+        case Node::Kind::Label: return n.measure.preferredWidth();
         case Node::Kind::Horizontal: {
             float sum = 0;
             for (const auto& c : n.children) sum += PreferredWidth(*c);
@@ -33,7 +35,7 @@ float PreferredWidth(const Node& n) {
 float MinWidth(const Node& n) {
     if (n.fixed.width) return *n.fixed.width;
     switch (n.kind) {
-        case Node::Kind::Label: return n.measure.wordWrap ? 0 : n.measure.preferredWidth;
+        case Node::Kind::Label: return n.measure.wordWrap() ? 0 : n.measure.preferredWidth();
         case Node::Kind::Horizontal: {
             float sum = 0;
             for (const auto& c : n.children) sum += MinWidth(*c);
@@ -78,7 +80,7 @@ std::vector<float> RowWidths(const Node& row, float width) {
 float WidthInColumn(const Node& c, float width) {
     if (c.fixed.width) return *c.fixed.width;
     if (c.kind == Node::Kind::Label)
-        return c.measure.wordWrap ? std::min(c.measure.preferredWidth, width) : c.measure.preferredWidth;
+        return c.measure.wordWrap() ? std::min(c.measure.preferredWidth(), width) : c.measure.preferredWidth();
     return width;
 }
 
@@ -185,9 +187,48 @@ void Place(Node& n, const Rect& r) {
 
 }  // namespace
 
+struct TextMeasure::Measured {
+    std::shared_ptr<text::FontFace> face;
+    std::string text;
+    bool wordWrap = false;
+    float preferredWidth = 0;
+    // A scroll view tries its content with and without its bar.
+    std::vector<std::pair<float, float>> heightsByWidth;
+};
+
+TextMeasure TextMeasure::Of(const std::shared_ptr<text::FontFace>& face, const std::string& text, bool wordWrap) {
+    using Key = std::tuple<std::string, int, std::string, bool>;
+    static std::map<Key, std::shared_ptr<Measured>> cache;
+    constexpr std::size_t kCacheLimit = 256;
+    TextMeasure m;
+    m.wordWrap_ = wordWrap;
+    if (!face) return m;
+    Key key{face->Path(), face->PixelSize(), text, wordWrap};
+    auto it = cache.find(key);
+    if (it == cache.end() || it->second->face != face) {
+        if (cache.size() >= kCacheLimit) cache.clear();
+        auto measured = std::make_shared<Measured>();
+        measured->face = face;
+        measured->text = text;
+        measured->wordWrap = wordWrap;
+        measured->preferredWidth = text::MeasureString(*face, text);
+        it = cache.insert_or_assign(std::move(key), std::move(measured)).first;
+    }
+    m.measured_ = it->second;
+    return m;
+}
+
+float TextMeasure::preferredWidth() const { return measured_ ? measured_->preferredWidth : 0; }
+
 float TextMeasure::HeightAt(float width) const {
-    if (!face) return 0;
-    return text::WrappedHeight(*face, text, width, wordWrap);
+    if (!measured_) return 0;
+    for (const auto& [w, h] : measured_->heightsByWidth)
+        if (w == width) return h;
+    const float height = text::WrappedHeight(*measured_->face, measured_->text, width, measured_->wordWrap);
+    auto& known = measured_->heightsByWidth;
+    if (known.size() >= 4) known.erase(known.begin());
+    known.emplace_back(width, height);
+    return height;
 }
 
 void PlaceRoot(Node& root, Vector2 size) { Place(root, Rect(0, 0, size.x, size.y)); }
@@ -303,8 +344,8 @@ Rect Layout::Label(const std::function<TextMeasure()>& measureText, const Sizing
     const TextMeasure measure = measureText();
     const Frame& f = frames_.back();
     const float w = fixed.width ? *fixed.width
-                    : measure.wordWrap ? std::min(measure.preferredWidth, Available(f))
-                                       : measure.preferredWidth;
+                    : measure.wordWrap() ? std::min(measure.preferredWidth(), Available(f))
+                                         : measure.preferredWidth();
     const float h = fixed.height ? *fixed.height : measure.HeightAt(w);
     return FallbackLeaf(Vector2(w, h), false);
 }

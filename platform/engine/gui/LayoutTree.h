@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -20,12 +21,22 @@
 namespace engine::guilayout {
 
 // What a label needs to be measured, captured when it is asked for.
-struct TextMeasure {
-    std::shared_ptr<text::FontFace> face;
-    std::string text;
-    bool wordWrap = false;
-    float preferredWidth = 0;  // widest line, unwrapped
+// Measuring and wrapping a long text is the costly part of a layout, and the
+// same labels come back every frame: measurements are shared through a small
+// cache keyed by font, size, text and wrapping.
+class TextMeasure {
+public:
+    TextMeasure() = default;
+    static TextMeasure Of(const std::shared_ptr<text::FontFace>& face, const std::string& text, bool wordWrap);
+
+    bool wordWrap() const { return wordWrap_; }
+    float preferredWidth() const;  // widest line, unwrapped
     float HeightAt(float width) const;
+
+private:
+    struct Measured;
+    std::shared_ptr<Measured> measured_;
+    bool wordWrap_ = false;
 };
 
 struct Sizing {
