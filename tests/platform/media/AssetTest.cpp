@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Clips, AssetTracks, testing::Values(
     TrackCase{"video_only.mp4", 1, 0, 64, 48, 25, 2.0},
     TrackCase{"audio_only.m4a", 0, 1, 0, 0, 0, 1.0},
     TrackCase{"padded.mp4", 1, 0, 322, 240, 25, 1.0},
-    TrackCase{"vfr.mp4", 1, 0, 64, 48, 16.03f, 1.56}));
+    TrackCase{"vfr.mp4", 1, 0, 64, 48, 16.03f, 1.56},
+    TrackCase{"cover.m4a", 0, 1, 0, 0, 0, 1.0}));
 
 class AssetFailure : public testing::TestWithParam<const char*> {};
 
