@@ -32,8 +32,12 @@ public:
     virtual void Draw() {}
     // The room the widget takes in a page, in units.
     virtual float GetHeight() const { return 0; }
+    // Reserved for later widget kinds; no widget overrides it yet.
+    virtual void SpareHook1() {}
     // The widget's width in units.
     virtual float GetWidth() const { return 0; }
+    // Reserved like SpareHook1.
+    virtual void SpareHook2() {}
 
     // The high-density font on a dense screen (above 260 dpi, or exactly
     // 1200 x 1848 pixels), else the default font; none when the resource is
