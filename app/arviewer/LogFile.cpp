@@ -36,6 +36,7 @@ LogFile::LogFile(const std::string& path) : out_(path, std::ios::trunc) {
 }
 
 void LogFile::Attach() {
+    for (const auto& e : engine::Debug::Entries()) WriteLine(LevelName(e.level), e.text);
     engine::Debug::SetSink([this](const engine::LogEntry& e) { WriteLine(LevelName(e.level), e.text); });
     media::SetLogSink([this](const std::string& line) { WriteLine("MEDIA", line); });
     attached_ = true;

@@ -16,7 +16,8 @@ class LogFile {
 public:
     // Opens (and empties) the file; throws std::runtime_error when it cannot.
     explicit LogFile(const std::string& path);
-    // Routes the engine's and the media layer's logs here.
+    // Writes the engine's entries so far (the scene's loading may have
+    // logged), then routes the engine's and the media layer's logs here.
     void Attach();
     // Puts both logs back where they were.
     void Detach();

@@ -39,7 +39,6 @@
 #endif
 #ifdef ARV_HAVE_MOVIE
 #include "platform/media/movie/MoviePlayerController.h"
-#include "platform/media/movie/Window.h"
 #endif
 
 namespace arviewer {
@@ -90,21 +89,6 @@ void TearDownScene() {
     kit::Kit::Reset();
 }
 
-#ifdef ARV_HAVE_MOVIE
-// The player of the movie on top of the key window, if one shows.
-std::shared_ptr<media::MoviePlayerController> ShownMoviePlayer() {
-    auto window = media::Application::Shared().KeyWindow();
-    if (!window) return nullptr;
-    const auto& views = window->Subviews();
-    for (auto it = views.rbegin(); it != views.rend(); ++it) {
-        if (auto movie = std::dynamic_pointer_cast<media::MovieView>(*it)) {
-            if (auto player = movie->MoviePlayer()) return player;
-        }
-    }
-    return nullptr;
-}
-#endif
-
 // Everything one run holds, in the order it must be made and undone.
 class SessionRun {
 public:
@@ -130,6 +114,9 @@ public:
         drawer_ = std::make_unique<engine::render::FrameDrawer>();
 #ifdef ARV_HAVE_GUI
         drawer_->SetDrawListSource([] { return &engine::GUIPassRunner::RepaintList(); });
+#endif
+#ifdef ARV_HAVE_MOVIE
+        drawer_->SetMovieSource([this] { return ShownMoviePicture(); });
 #endif
         engine::Engine::SetHook(engine::FrameHook::Draw, [this] { drawer_->DrawFrame(); });
 #endif
@@ -178,9 +165,23 @@ private:
 #endif
     }
 
+#if defined(ARV_HAVE_MOVIE) && defined(ARV_HAVE_FRAME_DRAWER)
+    // The full-screen movie covers the app, as the system's player does.
+    const engine::render::Picture* ShownMoviePicture() {
+        auto player = media::FindMoviePlayerInKeyWindow();
+        if (!player) return nullptr;
+        auto picture = player->CurrentPicture();
+        if (!picture) return nullptr;
+        moviePicture_.width = picture->width;
+        moviePicture_.height = picture->height;
+        moviePicture_.rgba = std::move(picture->rgba);
+        return &moviePicture_;
+    }
+#endif
+
     static void EndMovie(const std::string& how) {
 #ifdef ARV_HAVE_MOVIE
-        auto player = ShownMoviePlayer();
+        auto player = media::FindMoviePlayerInKeyWindow();
         if (!player) {
             engine::Debug::LogWarning("movie \"" + how + "\": no full-screen movie is showing");
             return;
@@ -206,6 +207,7 @@ private:
     Timeline timeline_;
 #ifdef ARV_HAVE_FRAME_DRAWER
     std::unique_ptr<engine::render::FrameDrawer> drawer_;
+    engine::render::Picture moviePicture_;
 #endif
     int frame_ = 0;
     int snapshots_ = 0;

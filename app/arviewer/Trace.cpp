@@ -48,6 +48,24 @@ std::string IconName(scripts::VideoSurface& surface) {
     return "none";
 }
 
+// What the plane's material shows: "video", "keyframe", "other" or "none".
+std::string PlaneTexture(scripts::VideoSurface& surface) {
+    auto renderer = surface.GetComponent<engine::Renderer>();
+    auto material = renderer ? renderer->sharedMaterial() : engine::Ref<engine::Material>();
+    const auto texture = material ? material->mainTexture() : engine::Ref<engine::Texture>();
+    if (!texture) return "none";
+    if (texture == surface.VideoTexture()) return "video";
+    if (texture == surface.KeyframeTexture()) return "keyframe";
+    return "other";
+}
+
+// The screen's auto-rotation switches, which the planes' full-screen routines
+// set: portrait, portrait upside down, landscape left, landscape right.
+TraceJson AutoRotation() {
+    return TraceJson::array({engine::Screen::autorotateToPortrait(), engine::Screen::autorotateToPortraitUpsideDown(),
+                             engine::Screen::autorotateToLandscapeLeft(), engine::Screen::autorotateToLandscapeRight()});
+}
+
 TraceJson Surfaces() {
     TraceJson list = TraceJson::array();
     for (const auto& s : engine::Object::FindObjectsOfType<scripts::VideoSurface>()) {
@@ -55,7 +73,9 @@ TraceJson Surfaces() {
         list.push_back({{"name", surface.name()},
                         {"state", static_cast<int>(surface.State())},
                         {"icon", IconName(surface)},
-                        {"enabled", surface.enabled()}});
+                        {"enabled", surface.enabled()},
+                        {"texture", PlaneTexture(surface)},
+                        {"autorotate", AutoRotation()}});
     }
     return list;
 }
