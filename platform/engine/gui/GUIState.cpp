@@ -21,7 +21,8 @@ std::optional<render::Rect> ClipOf(const Container& c) {
 
 // Where a picture of `size` sits in `box` when fitted by `anchor`.
 Rect Anchored(const Rect& box, Vector2 size, TextAnchor anchor) {
-    const int a = static_cast<int>(anchor);
+    int a = static_cast<int>(anchor);
+    if (a < 0 || a > 8) a = 0;  // a value cast from outside the enumeration
     const int column = a % 3, row = a / 3;
     const float x = box.x + (box.width - size.x) * 0.5f * static_cast<float>(column);
     const float y = box.y + (box.height - size.y) * 0.5f * static_cast<float>(row);
