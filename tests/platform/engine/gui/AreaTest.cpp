@@ -9,7 +9,7 @@ namespace {
 using engine::GUI;
 using engine::GUILayout;
 
-class AreaTest : public GuiTest {
+class GuiAreaTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
@@ -23,7 +23,7 @@ protected:
     engine::GUIStyle style;
 };
 
-TEST_F(AreaTest, RectanglesAreRelativeToNestedAreasAndClippedToBoth) {
+TEST_F(GuiAreaTest, RectanglesAreRelativeToNestedAreasAndClippedToBoth) {
     Pass(EventType::Repaint, {}, [&] {
         GUILayout::BeginArea(Rect(100, 200, 300, 300));
         GUILayout::BeginArea(Rect(250, 10, 100, 100));  // reaches 50 past the outer area
@@ -42,7 +42,7 @@ TEST_F(AreaTest, RectanglesAreRelativeToNestedAreasAndClippedToBoth) {
     EXPECT_FLOAT_EQ(c.clip->height, 100);
 }
 
-TEST_F(AreaTest, AfterEndAreaRectanglesAreScreenRectanglesAgain) {
+TEST_F(GuiAreaTest, AfterEndAreaRectanglesAreScreenRectanglesAgain) {
     Pass(EventType::Repaint, {}, [&] {
         GUILayout::BeginArea(Rect(100, 200, 300, 300));
         GUILayout::EndArea();
@@ -53,7 +53,7 @@ TEST_F(AreaTest, AfterEndAreaRectanglesAreScreenRectanglesAgain) {
     EXPECT_FALSE(c.clip.has_value());
 }
 
-TEST_F(AreaTest, PressesHitThroughAreaOffsetAndClip) {
+TEST_F(GuiAreaTest, PressesHitThroughAreaOffsetAndClip) {
     // The button reaches 20 pixels left of its area: that part is clipped
     // away and cannot be pressed.
     int clicks = 0;
@@ -75,7 +75,7 @@ TEST_F(AreaTest, PressesHitThroughAreaOffsetAndClip) {
     }
 }
 
-TEST_F(AreaTest, TextIsClippedToTheAreaNotToItsRectangle) {
+TEST_F(GuiAreaTest, TextIsClippedToTheAreaNotToItsRectangle) {
     // A label may reach past its area (as a message box's label one unit
     // wider than its box): the text command keeps its rectangle and the
     // area's clip cuts it.

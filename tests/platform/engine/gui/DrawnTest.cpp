@@ -13,7 +13,7 @@ using engine::GUI;
 using engine::GUILayout;
 using engine::GUIUtility;
 
-class DrawnTest : public GuiTest {
+class GuiDrawnTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
@@ -37,7 +37,7 @@ protected:
 
 constexpr std::array<int, 3> kRed{255, 0, 0}, kBlack{0, 0, 0};
 
-TEST_F(DrawnTest, BoxInAnAreaIsDrawnOffsetAndClipped) {
+TEST_F(GuiDrawnTest, BoxInAnAreaIsDrawnOffsetAndClipped) {
     const auto picture = Draw([&] {
         GUILayout::BeginArea(Rect(50, 50, 100, 100));
         GUI::Box(Rect(-20, 10, 60, 30), "", red);  // reaches 20 left of the area
@@ -50,7 +50,7 @@ TEST_F(DrawnTest, BoxInAnAreaIsDrawnOffsetAndClipped) {
     EXPECT_EQ(At(picture, 60, 55), kBlack) << "above the box";
 }
 
-TEST_F(DrawnTest, ScaledBoxCoversWhereTheMatrixPutsIt) {
+TEST_F(GuiDrawnTest, ScaledBoxCoversWhereTheMatrixPutsIt) {
     const auto picture = Draw([&] {
         GUIUtility::ScaleAroundPivot(Vector2(2, 2), Vector2(100, 100));
         GUI::Box(Rect(90, 90, 20, 20), "", red);  // becomes (80, 80, 40, 40)
@@ -61,7 +61,7 @@ TEST_F(DrawnTest, ScaledBoxCoversWhereTheMatrixPutsIt) {
     EXPECT_EQ(At(picture, 121, 100), kBlack);
 }
 
-TEST_F(DrawnTest, LabelTextShowsInsideItsRectangleOnly) {
+TEST_F(GuiDrawnTest, LabelTextShowsInsideItsRectangleOnly) {
     engine::GUIStyle text;
     text.normal.textColor = engine::Color::white();
     text.fontSize = 24;

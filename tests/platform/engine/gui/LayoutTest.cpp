@@ -21,7 +21,7 @@ float TextWidth(const std::string& text) {
     return engine::text::MeasureString(*face, text);
 }
 
-class LayoutTest : public GuiTest {
+class GuiLayoutTest : public GuiTest {
 protected:
     // Runs Layout and Repaint over `body` inside a 400 x 600 area at
     // (40, 100) and gives the text rectangles, area coordinates.
@@ -44,9 +44,9 @@ struct RowCase {
     float expectedX;        // of the label, as a fraction of the room beside it
 };
 
-class RowLayout : public LayoutTest, public ::testing::WithParamInterface<RowCase> {};
+class GuiRowLayout : public GuiLayoutTest, public ::testing::WithParamInterface<RowCase> {};
 
-TEST_P(RowLayout, FlexibleSpacesShareTheWidthLeft) {
+TEST_P(GuiRowLayout, FlexibleSpacesShareTheWidthLeft) {
     const auto rects = Lay([&] {
         GUILayout::BeginHorizontal();
         for (const char part : GetParam().row) {
@@ -62,14 +62,14 @@ TEST_P(RowLayout, FlexibleSpacesShareTheWidthLeft) {
     EXPECT_NEAR(rects[0].y, 0, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Horizontal, RowLayout,
+INSTANTIATE_TEST_SUITE_P(Horizontal, GuiRowLayout,
                          ::testing::Values(RowCase{"label then space", {'L', 'F'}, 0},
                                            RowCase{"space then label", {'F', 'L'}, 1},
                                            RowCase{"label between spaces", {'F', 'L', 'F'}, 0.5f},
                                            RowCase{"label alone", {'L'}, 0}),
                          CaseName<RowCase>);
 
-TEST_F(LayoutTest, LongLabelWrapsToTheWidthAndGrowsInHeight) {
+TEST_F(GuiLayoutTest, LongLabelWrapsToTheWidthAndGrowsInHeight) {
     const auto rects = Lay([&] {
         GUILayout::BeginHorizontal();
         GUILayout::Label(kLong);
@@ -85,7 +85,7 @@ TEST_F(LayoutTest, LongLabelWrapsToTheWidthAndGrowsInHeight) {
     EXPECT_TRUE(Texts()[0].wordWrap);
 }
 
-TEST_F(LayoutTest, ColumnStacksRowsWithoutGaps) {
+TEST_F(GuiLayoutTest, ColumnStacksRowsWithoutGaps) {
     const auto rects = Lay([&] {
         GUILayout::Label(kShort);
         GUILayout::Label(kLong);
@@ -97,7 +97,7 @@ TEST_F(LayoutTest, ColumnStacksRowsWithoutGaps) {
     EXPECT_NEAR(rects[2].height, 50, 0.01);
 }
 
-TEST_F(LayoutTest, FlexibleSpaceInAColumnPushesTheRestToTheBottom) {
+TEST_F(GuiLayoutTest, FlexibleSpaceInAColumnPushesTheRestToTheBottom) {
     const auto rects = Lay([&] {
         GUILayout::FlexibleSpace();
         GUILayout::Label(kShort, GUILayout::Height(40));
@@ -106,7 +106,7 @@ TEST_F(LayoutTest, FlexibleSpaceInAColumnPushesTheRestToTheBottom) {
     EXPECT_NEAR(rects[0].y, 560, 0.01);
 }
 
-TEST_F(LayoutTest, ScrollViewWithoutHeightTakesTheHeightLeft) {
+TEST_F(GuiLayoutTest, ScrollViewWithoutHeightTakesTheHeightLeft) {
     Vector2 position;
     Frame([&] {
         GUILayout::BeginArea(Rect(0, 0, 300, 500));
@@ -129,7 +129,7 @@ TEST_F(LayoutTest, ScrollViewWithoutHeightTakesTheHeightLeft) {
     EXPECT_FLOAT_EQ(position.y, 600);
 }
 
-TEST_F(LayoutTest, CallsTheLayoutPassDidNotSeeArePlacedInsteadOfFailing) {
+TEST_F(GuiLayoutTest, CallsTheLayoutPassDidNotSeeArePlacedInsteadOfFailing) {
     // The screen changes between the Layout and the Repaint pass (a press
     // in between opened another screen): the Repaint still places it.
     bool changed = false;
@@ -156,7 +156,7 @@ TEST_F(LayoutTest, CallsTheLayoutPassDidNotSeeArePlacedInsteadOfFailing) {
     EXPECT_NEAR(texts[1].rect.width, 400, 0.01);
 }
 
-TEST_F(LayoutTest, LayoutLabelUsesTheCurrentSkinsLabelStyle) {
+TEST_F(GuiLayoutTest, LayoutLabelUsesTheCurrentSkinsLabelStyle) {
     auto skin = engine::GUISkin::BuiltIn();
     Frame([&] { GUILayout::Label(kShort); });
     const auto texts = Texts();

@@ -13,7 +13,7 @@ using engine::GUIUtility;
 // button (0, 0, 100, 100) at (120, 200, 50, 50).
 const Rect kButton(0, 0, 100, 100);
 
-class MatrixTest : public GuiTest {
+class GuiMatrixTest : public GuiTest {
 protected:
     void DrawScaled() {
         GUIUtility::ScaleAroundPivot(Vector2(0.5f, 0.5f), Vector2(240, 400));
@@ -33,7 +33,7 @@ protected:
     int clicks = 0;
 };
 
-TEST_F(MatrixTest, ScaledButtonIsDrawnAboutThePivot) {
+TEST_F(GuiMatrixTest, ScaledButtonIsDrawnAboutThePivot) {
     Frame([&] { DrawScaled(); });
     const auto quads = QuadsShowing(NameOf(style.normal.background));
     ASSERT_EQ(quads.size(), 1u);
@@ -43,7 +43,7 @@ TEST_F(MatrixTest, ScaledButtonIsDrawnAboutThePivot) {
     EXPECT_FLOAT_EQ(quads[0].height, 50);
 }
 
-TEST_F(MatrixTest, ScaledButtonIsHitWhereItIsDrawn) {
+TEST_F(GuiMatrixTest, ScaledButtonIsHitWhereItIsDrawn) {
     struct Probe {
         Vector2 at;
         bool hit;
@@ -58,7 +58,7 @@ TEST_F(MatrixTest, ScaledButtonIsHitWhereItIsDrawn) {
     for (const auto& p : probes) EXPECT_EQ(ClickAt(p.at), p.hit) << p.at.x << "," << p.at.y;
 }
 
-TEST_F(MatrixTest, ScalingsComposeWithTheCurrentMatrix) {
+TEST_F(GuiMatrixTest, ScalingsComposeWithTheCurrentMatrix) {
     Vector2 screen;
     Pass(EventType::Repaint, {}, [&] {
         GUIUtility::ScaleAroundPivot(Vector2(2, 2), Vector2(0, 0));
@@ -70,7 +70,7 @@ TEST_F(MatrixTest, ScalingsComposeWithTheCurrentMatrix) {
     EXPECT_FLOAT_EQ(screen.y, 10);
 }
 
-TEST_F(MatrixTest, ScalingDoesNotCompoundFromPassToPass) {
+TEST_F(GuiMatrixTest, ScalingDoesNotCompoundFromPassToPass) {
     for (int frame = 0; frame < 3; ++frame) {
         Frame([&] { DrawScaled(); });
         const auto quads = QuadsShowing(NameOf(style.normal.background));
@@ -79,7 +79,7 @@ TEST_F(MatrixTest, ScalingDoesNotCompoundFromPassToPass) {
     }
 }
 
-TEST_F(MatrixTest, PointsConvertBothWaysThroughMatrixAndArea) {
+TEST_F(GuiMatrixTest, PointsConvertBothWaysThroughMatrixAndArea) {
     Vector2 gui, back;
     Pass(EventType::Repaint, {}, [&] {
         GUIUtility::ScaleAroundPivot(Vector2(2, 2), Vector2(240, 400));
@@ -94,7 +94,7 @@ TEST_F(MatrixTest, PointsConvertBothWaysThroughMatrixAndArea) {
     EXPECT_FLOAT_EQ(back.y, 400);
 }
 
-TEST_F(MatrixTest, ACollapsedMatrixIsHitNowhere) {
+TEST_F(GuiMatrixTest, ACollapsedMatrixIsHitNowhere) {
     int presses = 0;
     auto draw = [&] {
         GUIUtility::ScaleAroundPivot(Vector2(0, 0), Vector2(0, 0));

@@ -32,9 +32,9 @@ struct FrameCase {
     std::vector<EventType> passes;
 };
 
-class FramePasses : public GuiTest, public ::testing::WithParamInterface<FrameCase> {};
+class GuiFramePasses : public GuiTest, public ::testing::WithParamInterface<FrameCase> {};
 
-TEST_P(FramePasses, SendLayoutPointerEventsAndRepaint) {
+TEST_P(GuiFramePasses, SendLayoutPointerEventsAndRepaint) {
     auto recorder = engine::GameObject::Create("R")->AddComponent<EventRecorder>();
     Input::InjectPointerMove({10, 10});
     engine::Engine::RunFrame();  // Start
@@ -46,7 +46,7 @@ TEST_P(FramePasses, SendLayoutPointerEventsAndRepaint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Runner, FramePasses,
+    Runner, GuiFramePasses,
     ::testing::Values(
         FrameCase{"no input", [] {}, {EventType::Layout, EventType::Repaint}},
         FrameCase{"pointer down", [] { Input::InjectPointerDown({10, 10}); },
@@ -115,7 +115,7 @@ public:
     bool clicked = false;
 };
 
-class ResetTest : public GuiTest {
+class GuiResetTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
@@ -130,7 +130,7 @@ protected:
     engine::Ref<Drawing> drawing;
 };
 
-TEST_F(ResetTest, TheCallAfterAFailedOneStartsClean) {
+TEST_F(GuiResetTest, TheCallAfterAFailedOneStartsClean) {
     engine::Debug::ClearLog();
     engine::Engine::RunFrame();
     EXPECT_FLOAT_EQ(drawing->matrixScale, 1);
@@ -146,14 +146,14 @@ TEST_F(ResetTest, TheCallAfterAFailedOneStartsClean) {
     EXPECT_NE(errors[0].find("NullReferenceException"), std::string::npos) << errors[0];
 }
 
-TEST_F(ResetTest, TheFailedBehaviourStartsCleanInTheNextPass) {
+TEST_F(GuiResetTest, TheFailedBehaviourStartsCleanInTheNextPass) {
     engine::Engine::RunFrame();
     engine::Engine::RunFrame();
     EXPECT_FLOAT_EQ(failing->startMatrixScale, 1) << "the scaling did not compound";
     EXPECT_TRUE(failing->startSkin == engine::GUISkin::BuiltIn());
 }
 
-TEST_F(ResetTest, PressesStillReachControlsAfterAFailedCall) {
+TEST_F(GuiResetTest, PressesStillReachControlsAfterAFailedCall) {
     Input::InjectPointerDown({5, 795});
     Input::InjectPointerUp({5, 795});
     engine::Engine::RunFrame();
@@ -166,9 +166,9 @@ struct MisuseCase {
     const char* logged;
 };
 
-class Misuse : public GuiTest, public ::testing::WithParamInterface<MisuseCase> {};
+class GuiMisuse : public GuiTest, public ::testing::WithParamInterface<MisuseCase> {};
 
-TEST_P(Misuse, IsLoggedAndTheNextCallStartsClean) {
+TEST_P(GuiMisuse, IsLoggedAndTheNextCallStartsClean) {
     engine::Debug::ClearLog();
     engine::render::DrawList afterwards;
     Pass(EventType::Layout, {}, GetParam().onGUI);
@@ -184,7 +184,7 @@ TEST_P(Misuse, IsLoggedAndTheNextCallStartsClean) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Runner, Misuse,
+    Runner, GuiMisuse,
     ::testing::Values(
         MisuseCase{"end area without begin", [] { GUILayout::EndArea(); },
                    "ArgumentException: EndArea without a matching BeginArea"},

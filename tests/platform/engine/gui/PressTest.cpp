@@ -26,9 +26,9 @@ struct PressCase {
 
 const Rect kButton(100, 100, 200, 80);
 
-class PressCases : public GuiTest, public ::testing::WithParamInterface<PressCase> {};
+class GuiPressCases : public GuiTest, public ::testing::WithParamInterface<PressCase> {};
 
-TEST_P(PressCases, CompletesOnlyWhenDownAndUpAreOnTheSameControl) {
+TEST_P(GuiPressCases, CompletesOnlyWhenDownAndUpAreOnTheSameControl) {
     const PressCase& c = GetParam();
     for (std::size_t i = 0; i < c.steps.size(); ++i) {
         const Step& s = c.steps[i];
@@ -39,7 +39,7 @@ TEST_P(PressCases, CompletesOnlyWhenDownAndUpAreOnTheSameControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Button, PressCases,
+    Button, GuiPressCases,
     ::testing::Values(
         PressCase{"down and up inside", {{EventType::MouseDown, {150, 120}}, {EventType::MouseUp, {160, 130}}}, 1},
         PressCase{"up outside", {{EventType::MouseDown, {150, 120}}, {EventType::MouseUp, {350, 130}}}, -1},
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1}),
     CaseName<PressCase>);
 
-class OverlapTest : public GuiTest {
+class GuiOverlapTest : public GuiTest {
 protected:
     // A box first (it takes no input), then two buttons overlapping in
     // (100..200, 100..200).
@@ -84,13 +84,13 @@ protected:
     int second = 0;
 };
 
-TEST_F(OverlapTest, TheFirstControlDrawnTakesThePress) {
+TEST_F(GuiOverlapTest, TheFirstControlDrawnTakesThePress) {
     Tap({150, 150}, {150, 150});
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);
 }
 
-TEST_F(OverlapTest, ReleaseOverAnotherControlCompletesNeither) {
+TEST_F(GuiOverlapTest, ReleaseOverAnotherControlCompletesNeither) {
     Tap({50, 50}, {250, 250});
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 0);
@@ -108,7 +108,7 @@ public:
     int clicks = 0;
 };
 
-class FramePressTest : public GuiTest {
+class GuiFramePressTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
@@ -118,7 +118,7 @@ protected:
     engine::Ref<ButtonBehaviour> behaviour;
 };
 
-TEST_F(FramePressTest, PressAndReleaseInLaterFramesClickAtTheTopLeft) {
+TEST_F(GuiFramePressTest, PressAndReleaseInLaterFramesClickAtTheTopLeft) {
     engine::Input::InjectPointerDown({50, 800 - 25});  // engine convention: y up
     engine::Engine::RunFrame();
     EXPECT_EQ(behaviour->clicks, 0);
@@ -127,7 +127,7 @@ TEST_F(FramePressTest, PressAndReleaseInLaterFramesClickAtTheTopLeft) {
     EXPECT_EQ(behaviour->clicks, 1);
 }
 
-TEST_F(FramePressTest, PressAtTheBottomLeftMissesATopLeftButton) {
+TEST_F(GuiFramePressTest, PressAtTheBottomLeftMissesATopLeftButton) {
     engine::Input::InjectPointerDown({50, 25});
     engine::Engine::RunFrame();
     engine::Input::InjectPointerUp({50, 25});
@@ -135,7 +135,7 @@ TEST_F(FramePressTest, PressAtTheBottomLeftMissesATopLeftButton) {
     EXPECT_EQ(behaviour->clicks, 0);
 }
 
-TEST_F(FramePressTest, PressAndReleaseInOneFrameClickOnce) {
+TEST_F(GuiFramePressTest, PressAndReleaseInOneFrameClickOnce) {
     engine::Input::InjectPointerDown({50, 790});
     engine::Input::InjectPointerUp({50, 790});
     engine::Engine::RunFrame();
@@ -143,7 +143,7 @@ TEST_F(FramePressTest, PressAndReleaseInOneFrameClickOnce) {
     EXPECT_EQ(behaviour->clicks, 1);
 }
 
-TEST_F(FramePressTest, DragOutAndBackAcrossFramesStillClicks) {
+TEST_F(GuiFramePressTest, DragOutAndBackAcrossFramesStillClicks) {
     engine::Input::InjectPointerDown({50, 790});
     engine::Engine::RunFrame();
     engine::Input::InjectPointerMove({300, 300});

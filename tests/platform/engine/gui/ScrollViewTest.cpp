@@ -12,7 +12,7 @@ using engine::GUILayout;
 
 // An area of 200 x 100 holding a scroll view of the same size whose content
 // is `rows` rows 60 high.
-class ScrollViewTest : public GuiTest {
+class GuiScrollViewTest : public GuiTest {
 protected:
     void Draw(int rows = 5) {
         GUILayout::BeginArea(Rect(0, 0, 200, 100));
@@ -33,9 +33,9 @@ struct ReturnCase {
     Vector2 returned;
 };
 
-class ScrollReturns : public ScrollViewTest, public ::testing::WithParamInterface<ReturnCase> {};
+class GuiScrollReturns : public GuiScrollViewTest, public ::testing::WithParamInterface<ReturnCase> {};
 
-TEST_P(ScrollReturns, PositionIsKeptInsideTheContent) {
+TEST_P(GuiScrollReturns, PositionIsKeptInsideTheContent) {
     // Content 300 high in a view 100 high: y from 0 to 200. The rows fit the
     // width (less the bar), so x stays 0.
     position = GetParam().given;
@@ -46,7 +46,7 @@ TEST_P(ScrollReturns, PositionIsKeptInsideTheContent) {
     EXPECT_FLOAT_EQ(position.y, GetParam().returned.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScrollView, ScrollReturns,
+INSTANTIATE_TEST_SUITE_P(ScrollView, GuiScrollReturns,
                          ::testing::Values(ReturnCase{"top", {0, 0}, {0, 0}},
                                            ReturnCase{"middle", {0, 50}, {0, 50}},
                                            ReturnCase{"past the end", {0, 1000}, {0, 200}},
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(ScrollView, ScrollReturns,
                                            ReturnCase{"sideways without room", {30, 0}, {0, 0}}),
                          CaseName<ReturnCase>);
 
-TEST_F(ScrollViewTest, DraggingTheContentScrollsWithThePointer) {
+TEST_F(GuiScrollViewTest, DraggingTheContentScrollsWithThePointer) {
     Frame([&] { Draw(); }, {150, 80}, {EventType::MouseDown});  // below the button: no control
     Frame([&] { Draw(); }, {150, 50}, {EventType::MouseDrag});
     EXPECT_FLOAT_EQ(position.y, 30);
@@ -65,7 +65,7 @@ TEST_F(ScrollViewTest, DraggingTheContentScrollsWithThePointer) {
     EXPECT_FLOAT_EQ(position.y, 200);
 }
 
-TEST_F(ScrollViewTest, ControlsInsideAreHitAtTheirScrolledPlace) {
+TEST_F(GuiScrollViewTest, ControlsInsideAreHitAtTheirScrolledPlace) {
     position = Vector2(0, 60);  // row 2 now at the top of the view
     Frame([&] { Draw(); }, {50, 30}, {EventType::MouseDown});
     Frame([&] { Draw(); }, {50, 30}, {EventType::MouseUp});
@@ -78,14 +78,14 @@ TEST_F(ScrollViewTest, ControlsInsideAreHitAtTheirScrolledPlace) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(ScrollViewTest, BarShowsOnlyWhenTheContentIsTaller) {
+TEST_F(GuiScrollViewTest, BarShowsOnlyWhenTheContentIsTaller) {
     Frame([&] { Draw(5); });
     EXPECT_EQ(QuadsShowing(BarTexture()).size(), 1u);
     Frame([&] { Draw(1); });
     EXPECT_TRUE(QuadsShowing(BarTexture()).empty());
 }
 
-TEST_F(ScrollViewTest, ContentIsClippedToTheView) {
+TEST_F(GuiScrollViewTest, ContentIsClippedToTheView) {
     engine::GUIStyle style;
     style.normal.background = Swatch(9, 9, 9);
     position = Vector2(0, 10);

@@ -21,9 +21,9 @@ struct RefusedCase {
     const char* message;
 };
 
-class RefusedSkins : public GuiTest, public ::testing::WithParamInterface<RefusedCase> {};
+class GuiRefusedSkins : public GuiTest, public ::testing::WithParamInterface<RefusedCase> {};
 
-TEST_P(RefusedSkins, SayWhatIsWrongAndWhere) {
+TEST_P(GuiRefusedSkins, SayWhatIsWrongAndWhere) {
     try {
         GUISkin::FromJson(GetParam().json, "Skins/Test.guiskin");
         FAIL() << "accepted";
@@ -35,7 +35,7 @@ TEST_P(RefusedSkins, SayWhatIsWrongAndWhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Skin, RefusedSkins,
+    Skin, GuiRefusedSkins,
     ::testing::Values(
         RefusedCase{"not JSON", "{\"label\": ", "is not valid JSON"},
         RefusedCase{"not an object", "[]", "must be a JSON object"},
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"style not an object", R"({"box": 3})", "\"box\" must be an object"}),
     CaseName<RefusedCase>);
 
-class SkinFileTest : public GuiTest {
+class GuiSkinFileTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
@@ -78,7 +78,7 @@ protected:
     std::unique_ptr<enginetest::TempResources> files;
 };
 
-TEST_F(SkinFileTest, LoadsStylesTexturesAndFontsByResourcePath) {
+TEST_F(GuiSkinFileTest, LoadsStylesTexturesAndFontsByResourcePath) {
     auto skin = Load(R"({
         "font": "Fonts/Sans",
         "label": {"normal": {"textColor": [1, 0.5, 0]}, "fontSize": 24, "alignment": "MiddleCenter",
@@ -102,7 +102,7 @@ TEST_F(SkinFileTest, LoadsStylesTexturesAndFontsByResourcePath) {
         << "a style the file does not name is the built-in one";
 }
 
-TEST_F(SkinFileTest, MissingTextureLeavesNoBackgroundWithAWarning) {
+TEST_F(GuiSkinFileTest, MissingTextureLeavesNoBackgroundWithAWarning) {
     auto skin = Load(R"({"button": {"normal": {"background": "Textures/Missing"}}})");
     ASSERT_TRUE(skin);
     EXPECT_FALSE(skin->button().normal.background);
@@ -113,7 +113,7 @@ TEST_F(SkinFileTest, MissingTextureLeavesNoBackgroundWithAWarning) {
     EXPECT_TRUE(warned);
 }
 
-TEST_F(SkinFileTest, RefusedFileLoadsAsNoneWithAnErrorNamingIt) {
+TEST_F(GuiSkinFileTest, RefusedFileLoadsAsNoneWithAnErrorNamingIt) {
     EXPECT_FALSE(Load(R"({"labl": {}})"));
     const auto errors = ErrorLines();
     ASSERT_EQ(errors.size(), 1u);
@@ -121,7 +121,7 @@ TEST_F(SkinFileTest, RefusedFileLoadsAsNoneWithAnErrorNamingIt) {
     EXPECT_NE(errors[0].find("\"labl\" is not a key of a skin"), std::string::npos) << errors[0];
 }
 
-TEST_F(SkinFileTest, TheCurrentSkinsFontAndLabelStyleDrawLayoutLabels) {
+TEST_F(GuiSkinFileTest, TheCurrentSkinsFontAndLabelStyleDrawLayoutLabels) {
     auto skin = Load(R"({"font": "Fonts/Sans", "label": {"fontSize": 30, "normal": {"textColor": [0, 1, 0]}}})");
     ASSERT_TRUE(skin);
     Frame([&] {

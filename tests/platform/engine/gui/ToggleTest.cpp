@@ -13,7 +13,7 @@ const Rect kToggle(0, 100, 480, 60);
 const Vector2 kInside(240, 130);
 const Vector2 kOutside(240, 400);
 
-class ToggleTest : public GuiTest {
+class GuiToggleTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
@@ -45,7 +45,7 @@ protected:
     int flips = 0;
 };
 
-TEST_F(ToggleTest, EachCompletedPressFlipsTheValueOnce) {
+TEST_F(GuiToggleTest, EachCompletedPressFlipsTheValueOnce) {
     for (const bool expected : {true, false, true}) {
         Frame([&] { Draw(); }, kInside, {EventType::MouseDown});
         EXPECT_EQ(value, !expected) << "a press that is only down changes nothing";
@@ -55,7 +55,7 @@ TEST_F(ToggleTest, EachCompletedPressFlipsTheValueOnce) {
     EXPECT_EQ(flips, 3);
 }
 
-TEST_F(ToggleTest, ReleasedOutsideKeepsTheValue) {
+TEST_F(GuiToggleTest, ReleasedOutsideKeepsTheValue) {
     Frame([&] { Draw(); }, kInside, {EventType::MouseDown});
     Frame([&] { Draw(); }, kOutside, {EventType::MouseUp});
     EXPECT_FALSE(value);
@@ -70,9 +70,9 @@ struct StateCase {
     engine::Color textColor;
 };
 
-class ToggleStates : public ToggleTest, public ::testing::WithParamInterface<StateCase> {};
+class GuiToggleStates : public GuiToggleTest, public ::testing::WithParamInterface<StateCase> {};
 
-TEST_P(ToggleStates, DrawTheStateOfValueAndPointer) {
+TEST_P(GuiToggleStates, DrawTheStateOfValueAndPointer) {
     const StateCase& c = GetParam();
     value = c.value;
     Vector2 pointer = kOutside;
@@ -91,7 +91,7 @@ TEST_P(ToggleStates, DrawTheStateOfValueAndPointer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Toggle, ToggleStates,
+    Toggle, GuiToggleStates,
     ::testing::Values(
         StateCase{"off", false, {}, "normal", engine::Color(1, 0, 0)},
         StateCase{"on", true, {}, "onNormal", engine::Color(0, 0, 1)},
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                   engine::Color(1, 0, 0)}),
     CaseName<StateCase>);
 
-TEST_F(ToggleTest, ButtonShowsActiveOnlyWhileHeld) {
+TEST_F(GuiToggleTest, ButtonShowsActiveOnlyWhileHeld) {
     auto draw = [&] { GUI::Button(kToggle, "Go", style); };
     Frame(draw, kInside, {EventType::MouseDown});
     EXPECT_EQ(Shown(), "active");
