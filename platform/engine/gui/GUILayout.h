@@ -10,19 +10,21 @@
 // by a simple fallback (stacked at preferred sizes) until the next frame's
 // Layout pass.
 //
-// Rules of the layout:
+// Rules of the layout (Width and Height options fix a size in any of them):
 //   - An area (BeginArea) is a fixed rectangle, relative to the enclosing
 //     area or scroll view; its content is a vertical column clipped to it.
 //   - A vertical column gives each child the column's width (a label: its
-//     width without wrapping, at most the column's width) and stacks them;
-//     flexible spaces share the height left over.
+//     width without wrapping, and a word-wrapped one at most the column's
+//     width) and stacks them; in an area, flexible spaces and scroll views
+//     without a height option share the height left over.
 //   - A horizontal group takes its parent's width; children get their widths
 //     without wrapping; when they do not fit, word-wrapped labels shrink
 //     (and grow in height); the width left over is shared by flexible spaces.
 //   - A layout label uses the skin's label style; its height is the text's
 //     height at its width (wrapped when the style wraps).
 //   - A scroll view takes the width and height options, or else its parent's
-//     width and the height left over. Its content is a vertical column as
+//     width and the height left over (in a scroll view's content: its own
+//     content's height). Its content is a vertical column as
 //     wide as the view (less a vertical bar when one shows). A bar shows only
 //     when the content is larger than the view in that direction, or when it
 //     is forced. The scroll position is kept within 0 .. content - view.

@@ -294,14 +294,12 @@ Node* Layout::Replay(Node::Kind kind) {
     Frame& f = frames_.back();
     if (!f.fallback && f.node && f.next < f.node->children.size() && f.node->children[f.next]->kind == kind) {
         Node* n = f.node->children[f.next++].get();
-        AfterReplay(f, *n);
+        Advance(f, n->rect);
         return n;
     }
     StartFallback(f);
     return nullptr;
 }
-
-void Layout::AfterReplay(Frame& frame, const Node& child) { Advance(frame, child.rect); }
 
 void Layout::StartFallback(Frame& frame) {
     frame.fallback = true;
@@ -315,15 +313,13 @@ void Layout::Advance(Frame& frame, const Rect& childRect) {
     } else {
         frame.cursor = childRect.yMax() - frame.rect.y;
     }
-    frame.contentExtent.x = std::max(frame.contentExtent.x, childRect.xMax());
-    frame.contentExtent.y = std::max(frame.contentExtent.y, childRect.yMax());
 }
 
 float Layout::Available(const Frame& frame) const {
     return frame.horizontal ? std::max(0.0f, frame.rect.width - frame.cursor) : frame.rect.width;
 }
 
-Rect Layout::FallbackLeaf(Vector2 size, bool /*stretches*/) {
+Rect Layout::FallbackLeaf(Vector2 size) {
     Frame& f = frames_.back();
     const Rect r = f.horizontal ? Rect(f.rect.x + f.cursor, f.rect.y, size.x, size.y)
                                 : Rect(f.rect.x, f.rect.y + f.cursor, size.x, size.y);
@@ -347,7 +343,7 @@ Rect Layout::Label(const std::function<TextMeasure()>& measureText, const Sizing
                     : measure.wordWrap() ? std::min(measure.preferredWidth(), Available(f))
                                          : measure.preferredWidth();
     const float h = fixed.height ? *fixed.height : measure.HeightAt(w);
-    return FallbackLeaf(Vector2(w, h), false);
+    return FallbackLeaf(Vector2(w, h));
 }
 
 Rect Layout::FlexibleSpace() {
@@ -358,7 +354,7 @@ Rect Layout::FlexibleSpace() {
         return {};
     }
     if (Node* n = Replay(Node::Kind::FlexibleSpace)) return n->rect;
-    return FallbackLeaf(Vector2(0, 0), true);
+    return FallbackLeaf(Vector2(0, 0));
 }
 
 void Layout::BeginHorizontal(const Sizing& fixed) {
@@ -417,7 +413,7 @@ ScrollGeometry Layout::BeginScrollView(const Sizing& fixed, bool alwaysHorizonta
         else if (!p.horizontal && p.boundedHeight)
             h = std::max(0.0f, *p.boundedHeight - p.cursor);
         const float w = fixed.width ? *fixed.width : Available(p);
-        const Rect r = FallbackLeaf(Vector2(w, h), false);
+        const Rect r = FallbackLeaf(Vector2(w, h));
         frame.fallback = true;
         frame.rect = Rect(0, 0, w, 0);
         g.rect = r;

@@ -92,7 +92,6 @@ public:
     void End();
 
     bool HasOpenRoot() const { return !frames_.empty(); }
-    std::size_t OpenCount() const { return frames_.size(); }
 
     void BeginRoot(Vector2 size, bool implicitScreenRoot);
     void EndRoot();
@@ -117,14 +116,12 @@ private:
         std::optional<float> boundedHeight;
         float cursor = 0;       // fallback: offset of the next child along the group
         float extent = 0;       // fallback: largest size across the group
-        Vector2 contentExtent;  // fallback scroll content: right and bottom edges seen
     };
 
     Node* Record(std::unique_ptr<Node> node);
     Node* Replay(Node::Kind kind);
-    void AfterReplay(Frame& frame, const Node& child);
     void StartFallback(Frame& frame);
-    Rect FallbackLeaf(Vector2 size, bool stretches);
+    Rect FallbackLeaf(Vector2 size);
     float Available(const Frame& frame) const;
     void Advance(Frame& frame, const Rect& childRect);
 
@@ -132,7 +129,6 @@ private:
     CallLayout* cache_ = nullptr;
     std::size_t nextRoot_ = 0;
     std::vector<Frame> frames_;
-    std::vector<Vector2> rootSizes_;
 };
 
 }  // namespace engine::guilayout
