@@ -2,74 +2,20 @@
 // anything is written, and a small scene and session write a log and a
 // trace whose contents follow the session.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/app/ArviewerProcess.h"
+
+namespace arviewertest {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-
-class ArviewerRunTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::current_path() / "arviewer_runs" / info->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-
-    fs::path Write(const std::string& name, const std::string& text) const {
-        const fs::path file = dir_ / name;
-        std::ofstream(file) << text;
-        return file;
-    }
-
-    Outcome Arviewer(const std::vector<std::string>& args) const {
-        std::string command = Quoted(ARV_VIEWER_BINARY);
-        for (const auto& a : args) command += " " + Quoted(a);
-        command += " >" + Quoted((dir_ / "stdout.txt").string()) + " 2>" + Quoted((dir_ / "stderr.txt").string());
-        const int raw = std::system(command.c_str());
-        Outcome o;
-        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        o.out = ReadFile(dir_ / "stdout.txt");
-        o.err = ReadFile(dir_ / "stderr.txt");
-        return o;
-    }
-
-    // A run of the probe scene with `session`, writing into dir/out.
-    Outcome RunSession(const fs::path& session) const {
-        return Arviewer({"--scene", std::string(ARV_TEST_DATA) + "/probe_scene.json", "--session", session.string(),
-                         "--out", Out().string(), "--resources", ARV_TEST_RESOURCES});
-    }
-    fs::path Out() const { return dir_ / "out"; }
-
-    fs::path dir_;
-};
+using ArviewerRunTest = ArviewerProcessTest;
 
 TEST_F(ArviewerRunTest, BadSessionFilesAreRefusedWithTheirPlaceAndNothingIsWritten) {
     struct Case {
@@ -166,29 +112,9 @@ TEST_F(ArviewerRunTest, HelpExplainsTheOptionsOutputsAndExitStatuses) {
         EXPECT_NE(o.out.find(word), std::string::npos) << word;
 }
 
-// Log lines without their time stamps, and their times.
-struct LogLine {
-    double time;
-    std::string level;
-    std::string text;
-};
-std::vector<LogLine> ReadLog(const fs::path& file) {
-    std::vector<LogLine> lines;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream parts(line);
-        LogLine l;
-        parts >> l.time >> l.level;
-        std::getline(parts >> std::ws, l.text);
-        lines.push_back(l);
-    }
-    return lines;
-}
-
 TEST_F(ArviewerRunTest, ASessionDrivesTheSceneAndLeavesALogAndATrace) {
     const auto begin = std::chrono::steady_clock::now();
-    const auto o = RunSession(std::string(ARV_TEST_DATA) + "/probe_session.json");
+    const auto o = RunData("probe_scene.json", "probe_session.json");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.out.find("(the app quit)"), std::string::npos) << o.out;
@@ -234,3 +160,4 @@ TEST_F(ArviewerRunTest, ASessionDrivesTheSceneAndLeavesALogAndATrace) {
 }
 
 }  // namespace
+}  // namespace arviewertest
