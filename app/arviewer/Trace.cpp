@@ -19,8 +19,8 @@ namespace arviewer {
 namespace {
 
 // A target's content is shown while any renderer below it is on.
-bool ContentShown(const kit::TrackableComponent& target) {
-    for (const auto& r : target.GetComponentsInChildren<engine::Renderer>())
+bool ContentShown(const engine::Ref<kit::TrackableComponent>& target) {
+    for (const auto& r : target->GetComponentsInChildren<engine::Renderer>())
         if (r && r->enabled()) return true;
     return false;
 }
@@ -28,23 +28,23 @@ bool ContentShown(const kit::TrackableComponent& target) {
 TraceJson Targets() {
     TraceJson list = TraceJson::array();
     for (const auto& t : engine::Object::FindObjectsOfType<kit::TrackableComponent>()) {
-        list.push_back({{"name", t->TargetName()}, {"status", t->CurrentStatus()}, {"shown", ContentShown(*t.operator->().operator->())}});
+        list.push_back({{"name", t->TargetName()}, {"status", t->CurrentStatus()}, {"shown", ContentShown(t)}});
     }
     return list;
 }
 
 #ifdef ARV_HAVE_VIDEO_SURFACE
 // Which picture the plane's icon shows: "play", "busy", "error" or "none".
-std::string IconName(scripts::VideoSurface& surface) {
-    if (!surface.IconVisible()) return "none";
-    auto icon = surface.IconObject();
+std::string IconName(const engine::Ref<scripts::VideoSurface>& surface) {
+    if (!surface->IconVisible()) return "none";
+    auto icon = surface->IconObject();
     auto renderer = icon ? icon->GetComponent<engine::Renderer>() : engine::Ref<engine::Renderer>();
     if (!renderer) return "none";
     const auto picture = renderer->material()->mainTexture();
     if (!picture) return "none";
-    if (picture == surface.playIcon) return "play";
-    if (picture == surface.busyIcon) return "busy";
-    if (picture == surface.errorIcon) return "error";
+    if (picture == surface->playIcon) return "play";
+    if (picture == surface->busyIcon) return "busy";
+    if (picture == surface->errorIcon) return "error";
     return "none";
 }
 

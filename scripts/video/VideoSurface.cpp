@@ -178,7 +178,6 @@ void VideoSurface::ShowOnPlane(MediaState next) {
         material->set_mainTexture(videoTexture);
         material->set_mainTextureScale({1, 1});
     } else if (keyframe) {
-        // The keyframe picture is stored upside down relative to the video.
         material->set_mainTexture(keyframe);
         material->set_mainTextureScale({1, -1});
     }
