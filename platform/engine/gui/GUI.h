@@ -14,8 +14,9 @@
 // pointer goes up over the control that took it; dragging out and back in
 // before the release still completes it, releasing outside does not.
 //
-// Every pass (see GUIEvent) starts with the identity matrix and the built-in
-// skin; nothing set in one pass survives into the next.
+// Every OnGUI call of every pass (see GUIEvent) starts with the identity
+// matrix, the built-in skin and nothing open; nothing set in one call
+// survives into the next.
 
 #include <string>
 
