@@ -117,10 +117,11 @@ private:
     void prepareAVPlayer();
     void observeItemStatus(const media::StatusChange& change);
 
-    void startFrameThread();
+    bool startFrameThread();
     void createFrameTimer();
     void frameTimerFired(media::RepeatingTimer& timer);
     void getNextVideoFrame();
+    void chooseFrame();
     void finishAtStreamEnd();
     void doSeekAndPlayAudio();
     void waitForFrameTimerThreadToEnd();

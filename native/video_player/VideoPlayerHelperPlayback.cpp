@@ -2,6 +2,9 @@
 // with its frame tick and seek-and-start step, and the upload.
 
 #include <cmath>
+#include <exception>
+#include <string>
+#include <system_error>
 #include <utility>
 
 #include "native/video_player/TextureUpload.h"
@@ -30,7 +33,10 @@ bool VideoPlayerHelper::play(bool fullScreen, float fromPosition) {
         if (fromPosition >= 0) updatePlayerCursorPosition(fromPosition);
         mediaState = MediaState::PlayingOnTexture;
         if (assetReader) {
-            startFrameThread();
+            if (!startFrameThread()) {
+                mediaState = state;
+                return false;
+            }
         } else if (playAudio && player) {
             player->Play();
         }
@@ -175,9 +181,15 @@ void VideoPlayerHelper::discardHeldFrames() {
 
 // ---- The frame thread ----
 
-void VideoPlayerHelper::startFrameThread() {
+bool VideoPlayerHelper::startFrameThread() {
     stopFrameTimer = false;
-    frameThread = std::thread([this] { createFrameTimer(); });
+    try {
+        frameThread = std::thread([this] { createFrameTimer(); });
+        return true;
+    } catch (const std::system_error& error) {
+        media::Log(std::string("Error - the frame thread could not start: ") + error.what());
+        return false;
+    }
 }
 
 void VideoPlayerHelper::createFrameTimer() {
@@ -223,21 +235,17 @@ void VideoPlayerHelper::waitForFrameTimerThreadToEnd() {
 void VideoPlayerHelper::getNextVideoFrame() {
     std::unique_lock<std::mutex> data(dataLock, std::try_to_lock);
     if (!data.owns_lock()) return;  // a control call is busy: skip this tick
-    if (seekRequested) {
-        seekRequested = false;
-        doSeekAndPlayAudio();
-    }
-    const float framePeriod = 1.0f / videoFrameRate;
-    for (;;) {
-        if (syncStatus != SyncStatus::FrameAhead)
-            currentSampleBuffer = assetReader ? assetReader->CopyNextSampleBuffer() : nullptr;
-        if (!currentSampleBuffer) break;
-        double clock = media::CurrentMediaTime() - mediaStartTime;
-        playerCursorPosition = clock;
-        syncStatus = DecideSync(currentSampleBuffer->presentationTime, clock, framePeriod);
-        if (syncStatus != SyncStatus::FrameBehind) break;
+    try {
+        if (seekRequested) {
+            seekRequested = false;
+            doSeekAndPlayAudio();
+        }
+        chooseFrame();
+    } catch (const std::exception& error) {
+        // Treated as a missing frame: the thread ends below, and the state
+        // tells what the reader knows.
+        media::Log(std::string("Error - reading the next frame failed: ") + error.what());
         currentSampleBuffer.reset();
-        ++framesDropped;
     }
     if (!currentSampleBuffer) finishAtStreamEnd();
     if (syncStatus == SyncStatus::InSync) {
@@ -251,6 +259,23 @@ void VideoPlayerHelper::getNextVideoFrame() {
     }
     if (syncStatus != SyncStatus::FrameAhead) syncStatus = SyncStatus::NeedFrame;
     ++ticks;
+}
+
+// Reads until a frame is in sync or early; late frames are dropped within
+// this one tick. Leaves no current frame when the reader has none.
+void VideoPlayerHelper::chooseFrame() {
+    const float framePeriod = 1.0f / videoFrameRate;
+    for (;;) {
+        if (syncStatus != SyncStatus::FrameAhead)
+            currentSampleBuffer = assetReader ? assetReader->CopyNextSampleBuffer() : nullptr;
+        if (!currentSampleBuffer) return;
+        double clock = media::CurrentMediaTime() - mediaStartTime;
+        playerCursorPosition = clock;
+        syncStatus = DecideSync(currentSampleBuffer->presentationTime, clock, framePeriod);
+        if (syncStatus != SyncStatus::FrameBehind) return;
+        currentSampleBuffer.reset();
+        ++framesDropped;
+    }
 }
 
 // No frame came: the reader completed, failed, or stopped otherwise. The

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -155,7 +156,15 @@ void AudioPlayer::SinkThread() {
     if (item_) item_->SettleStatus(opened ? PlayerItemStatus::ReadyToPlay : PlayerItemStatus::Failed, error);
     std::unique_lock<std::mutex> lock(mutex_);
     if (opened) source_ = std::move(source);
-    while (WaitForWork(lock)) ConsumeOneBlock(lock);
+    while (WaitForWork(lock)) {
+        try {
+            ConsumeOneBlock(lock);
+        } catch (const std::exception&) {
+            // Out of memory while decoding: the sink stops as at the end.
+            if (!lock.owns_lock()) lock.lock();
+            atEnd_ = true;
+        }
+    }
     source_.reset();
 }
 

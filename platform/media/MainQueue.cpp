@@ -1,6 +1,10 @@
 #include "platform/media/MainQueue.h"
 
+#include "platform/media/Log.h"
+
 #include <deque>
+#include <exception>
+#include <string>
 #include <mutex>
 #include <utility>
 
@@ -39,7 +43,15 @@ extern "C" int mainQueueDrain(void) {
     }
     int ran = 0;
     for (auto& task : batch) {
-        task();
+        // A failing task must not take the host's loop (often C) down with
+        // it, nor keep the tasks after it from running.
+        try {
+            task();
+        } catch (const std::exception& error) {
+            media::Log(std::string("Error - a main-queue task failed: ") + error.what());
+        } catch (...) {
+            media::Log("Error - a main-queue task failed");
+        }
         ++ran;
     }
     return ran;

@@ -20,7 +20,8 @@ extern "C" {
 #endif
 
 // Runs every task queued so far (tasks that those tasks queue wait for the
-// next call) and returns how many ran.
+// next call) and returns how many ran. A task that throws is logged and
+// counts as run.
 int mainQueueDrain(void);
 
 #ifdef __cplusplus

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/media/Log.h"
 
 namespace {
 
@@ -35,6 +39,23 @@ TEST(MainQueue, TasksQueuedByTasksWaitForTheNextDrain) {
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(mainQueueDrain(), 1);
     EXPECT_EQ(ran, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainQueue, AThrowingTaskIsLoggedAndTheOthersStillRun) {
+    mainQueueDrain();
+    std::vector<std::string> lines;
+    media::SetLogSink([&lines](const std::string& line) { lines.push_back(line); });
+    int ran = 0;
+    media::DispatchMain([] { throw std::runtime_error("broken task"); });
+    media::DispatchMain([&ran] { ++ran; });
+    EXPECT_EQ(mainQueueDrain(), 2);
+    media::SetLogSink(nullptr);
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(lines, std::vector<std::string>{"Error - a main-queue task failed: broken task"});
 }
 
 }  // namespace
