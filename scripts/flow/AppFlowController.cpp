@@ -47,12 +47,17 @@ void AppFlowController::Release() {
     if (!splashScreen || !infoScreen) throw engine::NullReferenceException();
     splashScreen->Release();
     infoScreen->Release();
-    menuController->Closed().Remove(self, &AppFlowController::OnMenuClosed);
-    menuController->InfoRequested().Remove(self, &AppFlowController::OnInfoRequested);
+    // When the scene ends, the menu may have gone first; the gesture
+    // handlers must still come off the app-wide events.
+    const bool menuAlive = static_cast<bool>(menuController);
+    if (menuAlive) {
+        menuController->Closed().Remove(self, &AppFlowController::OnMenuClosed);
+        menuController->InfoRequested().Remove(self, &AppFlowController::OnInfoRequested);
+    }
     TouchGestures::onSingleTap.Remove(self, &AppFlowController::OnSingleTap);
     TouchGestures::onDoubleTap.Remove(self, &AppFlowController::OnDoubleTap);
     TouchGestures::onBack.Remove(self, &AppFlowController::OnBack);
-    menuController->Release();
+    if (menuAlive) menuController->Release();
 }
 
 void AppFlowController::DrawGui() {

@@ -46,7 +46,9 @@ void AppRoot::OnGUI() {
 void AppRoot::OnDestroy() {
     if (auto kitBehaviour = engine::Object::FindObjectOfType<kit::KitBehaviour>())
         kitBehaviour->UnregisterInitErrorCallback(engine::RefTo(this), &AppRoot::OnInitError);
-    flowController->Release();
+    // When the scene ends, the flow may have gone first; its routine and
+    // its handlers went with it, so there is nothing left to release.
+    if (flowController) flowController->Release();
 }
 
 void AppRoot::OnInitError(int code) {

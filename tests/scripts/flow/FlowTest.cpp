@@ -195,6 +195,27 @@ TEST_F(FlowTest, ReleaseRemovesEveryHandlerOfTheFlow) {
     EXPECT_EQ(scene.menu->Count("Release"), 1);
 }
 
+// At the end of a scene the engine destroys objects in its own order.
+enum class GoesFirst { Menu, Flow, Root };
+
+class SceneEndTest : public FlowTest, public ::testing::WithParamInterface<GoesFirst> {};
+
+TEST_P(SceneEndTest, ReleasesWithoutErrorsWhateverWentFirst) {
+    auto scene = MakeScene();
+    Enter(scene, FlowState::ArView);
+    const auto flowObject = scene.flow->gameObject();
+    if (GetParam() == GoesFirst::Menu) engine::Object::DestroyImmediate(scene.menu);
+    if (GetParam() == GoesFirst::Flow) engine::Object::DestroyImmediate(scene.flow);
+    engine::Object::DestroyImmediate(scene.root->gameObject());
+    engine::Object::DestroyImmediate(flowObject);
+    EXPECT_TRUE(ErrorLines().empty());
+    if (GetParam() != GoesFirst::Flow) {
+        EXPECT_FALSE(scripts::TouchGestures::onBack.HasHandlers());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, SceneEndTest, ::testing::Values(GoesFirst::Menu, GoesFirst::Flow, GoesFirst::Root));
+
 TEST_F(FlowTest, SceneRootAlwaysHasAnErrorScreen) {
     auto scene = MakeScene();
     auto onObject = scene.root->GetComponent<scripts::InitErrorScreen>();
