@@ -35,16 +35,16 @@ TraceJson Targets() {
 
 #ifdef ARV_HAVE_VIDEO_SURFACE
 // Which picture the plane's icon shows: "play", "busy", "error" or "none".
-std::string IconName(const engine::Ref<scripts::VideoSurface>& surface) {
-    if (!surface->IconVisible()) return "none";
-    auto icon = surface->IconObject();
+std::string IconName(scripts::VideoSurface& surface) {
+    if (!surface.IconVisible()) return "none";
+    auto icon = surface.IconObject();
     auto renderer = icon ? icon->GetComponent<engine::Renderer>() : engine::Ref<engine::Renderer>();
     if (!renderer) return "none";
     const auto picture = renderer->material()->mainTexture();
     if (!picture) return "none";
-    if (picture == surface->playIcon) return "play";
-    if (picture == surface->busyIcon) return "busy";
-    if (picture == surface->errorIcon) return "error";
+    if (picture == surface.playIcon) return "play";
+    if (picture == surface.busyIcon) return "busy";
+    if (picture == surface.errorIcon) return "error";
     return "none";
 }
 

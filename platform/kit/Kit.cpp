@@ -45,16 +45,16 @@ KitState& State() {
     return state;
 }
 
-void TryStart(const KitBehaviour& main) {
+void TryStart(const engine::Ref<KitBehaviour>& main) {
     auto& s = State();
     if (s.settings.initError != 0) {
         s.initError = s.settings.initError;
-        main.RaiseInitError(s.initError);
+        main->RaiseInitError(s.initError);
         return;
     }
     s.started = true;
     KitTrackerManager::Instance().CreateObjectTracker();
-    main.RaiseKitStarted();
+    main->RaiseKitStarted();
 }
 
 void ReportStatusChanges() {
@@ -111,7 +111,7 @@ void Kit::Update() {
 
     if (!s.started) {
         if (s.initError != 0 || engine::Time::time() + kTimeTolerance < s.settings.startAt) return;
-        TryStart(*main.operator->().operator->());
+        TryStart(main);
         if (!s.started) return;
     }
     ReportStatusChanges();
