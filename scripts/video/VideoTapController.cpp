@@ -29,7 +29,8 @@ bool VideoTapController::FullscreenPlayRoutine::MoveNext() {
             return true;
         case 2:
             state = -1;
-            if (!video->Player().Play(true, 0.0f)) video->OnFullscreenPlayRefused();
+            // A plane destroyed during the wait has nothing left to play.
+            if (video && !video->Player().Play(true, 0.0f)) video->OnFullscreenPlayRefused();
             return false;
         default:
             return false;

@@ -113,17 +113,4 @@ void VideoTargetEventHandler::LogTargetLine(const std::string& closing) const {
     engine::Debug::Log(0, "Target " + trackable->TargetName() + closing);
 }
 
-int VideoTargetEventHandler::TargetStatus() const {
-    return trackable ? trackable->CurrentStatus() : kit::NotFound;
-}
-
-std::string VideoTargetEventHandler::TargetName() const {
-    return trackable ? trackable->TargetName() : name();
-}
-
-bool VideoTargetEventHandler::ContentShown() const {
-    const auto renderers = GetComponentsInChildren<engine::Renderer>();
-    return !renderers.empty() && renderers.front()->enabled();
-}
-
 }  // namespace scripts

@@ -38,11 +38,6 @@ public:
     // For the trace and tests.
     bool HasBeenFound() const { return found; }
     bool LossPending() const { return lostPending; }
-    // The trackable's status, 0 (not found) without a trackable.
-    int TargetStatus() const;
-    std::string TargetName() const;
-    // Whether the renderers below the target are on (the first active one decides).
-    bool ContentShown() const;
 
 private:
     void SetContentEnabled(bool enabled);

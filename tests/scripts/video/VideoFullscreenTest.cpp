@@ -202,6 +202,17 @@ INSTANTIATE_TEST_SUITE_P(Refusals, RefusedStart, ::testing::Values(
     RefusalCase{"AppPauseInTheWait", Refusal::AppPauseInTheWait, "busy"}),  // waits for the resume
     [](const auto& testInfo) { return testInfo.param.label; });
 
+TEST_F(FullscreenTest, APlaneDestroyedDuringTheWaitEndsTheStartQuietly) {
+    Plane p = AddPlane({});
+    BringToRunning(p, 1, 4);
+    starter->Go(p.surface);
+    Frames(1);
+    engine::Object::DestroyImmediate(p.object);
+    Frames(5);
+    EXPECT_TRUE(fakeplayer::CallsNamed({"Play"}).empty());
+    // TearDown checks that no error line was logged.
+}
+
 TEST_F(FullscreenTest, RoutinesCannotBeReset) {
     Plane p = AddPlane({});
     auto routine = scripts::VideoTapController::FullscreenPlay(p.surface);
