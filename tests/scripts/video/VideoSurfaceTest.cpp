@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/GL.h"
+#include "platform/engine/TypeRegistry.h"
 #include "scripts/video/VideoSurface.h"
 #include "tests/scripts/video/VideoSceneFixture.h"
 
@@ -365,6 +366,39 @@ TEST_F(SurfaceTest, TheOldVideoTextureGoesAfterItsPlayerAndNoneIsLeftBehind) {
     }
     EXPECT_EQ(engine::Object::FindObjectsOfType<engine::Texture2D>().size(), 5u)
         << "the fixture's three icons and keyframe, and one video texture";
+}
+
+// --- scene fields -------------------------------------------------------------------
+
+TEST(VideoSceneFields, ThePlaneAndTheHandlerDeclareWhatAScenePlaces) {
+    const auto& registry = engine::TypeRegistry::Instance();
+    const engine::TypeInfo* surface = registry.Find("VideoSurface");
+    ASSERT_NE(surface, nullptr);
+    struct Expected {
+        std::string name;
+        engine::FieldKind kind;
+        bool isPublic;
+        bool hidden;
+    };
+    const std::vector<Expected> expected{
+        {"videoPath", engine::FieldKind::String, true, false},
+        {"playIcon", engine::FieldKind::Resource, true, false},
+        {"busyIcon", engine::FieldKind::Resource, true, false},
+        {"errorIcon", engine::FieldKind::Resource, true, false},
+        {"autoPlay", engine::FieldKind::Bool, true, false},
+        {"keyframe", engine::FieldKind::Resource, false, true}};
+    const auto fields = registry.FieldsOf(*surface);
+    ASSERT_EQ(fields.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(fields[i]->name, expected[i].name);
+        EXPECT_EQ(fields[i]->kind, expected[i].kind) << expected[i].name;
+        EXPECT_EQ(fields[i]->isPublic, expected[i].isPublic) << expected[i].name;
+        EXPECT_EQ(fields[i]->hideInInspector, expected[i].hidden) << expected[i].name;
+        EXPECT_TRUE(fields[i]->serialized()) << expected[i].name << " is saved with the scene";
+    }
+    const engine::TypeInfo* handler = registry.Find("VideoTargetEventHandler");
+    ASSERT_NE(handler, nullptr);
+    EXPECT_TRUE(registry.FieldsOf(*handler).empty());
 }
 
 }  // namespace
