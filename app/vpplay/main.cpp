@@ -103,6 +103,11 @@ int Run(const Options& options) {
         videoHelperDestroy(player);
         return 1;
     }
+    if (videoHelperIsPlayableOnTexture(player) == 0) {
+        std::printf("not playable on a texture (URLs play full screen only)\n");
+        videoHelperDestroy(player);
+        return 1;
+    }
     int state = WaitForLoad(player, options.rate);
     std::printf("state=%d (%s)\n", state, StateName(state));
     if (state != 4) {
