@@ -22,6 +22,9 @@ bool IsTextureType(int mediaType) {
     return mediaType == VideoType::TextureOnly || mediaType == VideoType::TextureAndFullscreen;
 }
 
+// The picture size and length are known only in states 0 to 4.
+bool AvailableInState(int state) { return state >= MediaState::EndReached && state <= MediaState::Ready; }
+
 std::string ResolveLocalPath(const std::string& path) {
     if (!path.empty() && path[0] == '/') return path;
     return media::AppendPathComponent(media::ResourceFolder(), path);
@@ -197,12 +200,6 @@ bool VideoPlayerHelper::isPlayableOnTexture() const {
 bool VideoPlayerHelper::isPlayableFullscreen() const {
     return videoType == VideoType::FullscreenOnly || videoType == VideoType::TextureAndFullscreen;
 }
-
-namespace {
-
-bool AvailableInState(int state) { return state >= MediaState::EndReached && state <= MediaState::Ready; }
-
-}  // namespace
 
 int VideoPlayerHelper::getVideoWidth() const {
     if (!isPlayableOnTexture()) {
