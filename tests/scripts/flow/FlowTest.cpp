@@ -9,6 +9,7 @@
 #include "platform/engine/Object.h"
 #include "scripts/flow/InitErrorScreen.h"
 #include "scripts/flow/ScreenResources.h"
+#include "scripts/flow/SplashDelayRoutine.h"
 
 namespace flowtest {
 namespace {
@@ -44,6 +45,20 @@ TEST_F(FlowTest, SplashTimeComesFromTheFlowsField) {
     EXPECT_EQ(State(), FlowState::Splash);
     RunUntil(1.0f + kStep);
     EXPECT_EQ(State(), FlowState::Info);
+}
+
+TEST_F(FlowTest, SplashRoutineWaitsThenEndsAndRefusesReset) {
+    auto scene = MakeScene();
+    scene.flow->splashSeconds = 2.5f;
+    const auto routine = scene.flow->SplashDelay();
+    ASSERT_TRUE(routine->MoveNext());
+    const auto wait = std::dynamic_pointer_cast<engine::WaitForSeconds>(routine->Current());
+    ASSERT_NE(wait, nullptr);
+    EXPECT_EQ(wait->seconds(), 2.5f);
+    EXPECT_THROW(routine->Reset(), engine::NotSupportedException);
+    routine->Dispose();
+    EXPECT_FALSE(routine->MoveNext());
+    EXPECT_EQ(routine->step(), -1);
 }
 
 TEST_F(FlowTest, InformationScreenGetsTheFlowsTitle) {

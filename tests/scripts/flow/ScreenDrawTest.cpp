@@ -93,6 +93,44 @@ TEST_F(ScreenDrawTest, SplashPictureUntilFourSecondsThenTheInformationScreen) {
     EXPECT_TRUE(ErrorLines().empty());
 }
 
+TEST_F(ScreenDrawTest, InsideTheEditorTheEditorPictureCoversTheScreen) {
+    engine::Screen::Configure(640, 1136, 326);
+    engine::Application::SetPlatform(engine::RuntimePlatform::OSXEditor);
+    auto scene = MakeScene();
+    engine::Engine::RunFrame();
+    const auto editor = engine::Resources::Load<engine::Texture2D>(res::kEditorSplash);
+    ASSERT_TRUE(editor);
+    const auto drawn = QuadOf(editor->GetNativeTextureID());
+    ASSERT_TRUE(drawn.has_value());
+    ExpectRect(OnScreen(*drawn), {0, 0, 640, 1136});
+    const auto tall = engine::Resources::Load<engine::Texture2D>(res::kSplashPictures[2]);
+    EXPECT_FALSE(QuadOf(tall->GetNativeTextureID()).has_value());
+}
+
+TEST_F(ScreenDrawTest, ScrolledTextKeepsItsPlaceForTheNextVisit) {
+    engine::Screen::Configure(480, 800, 160);
+    auto scene = MakeScene();
+    RunUntil(4.0f + kStep);
+    const auto area = scene.flow->infoScreen->ComputeLayout().textArea;
+    const engine::Vector2 from(area.x + 100, area.y + area.height - 50);
+    engine::Input::InjectPointerDown(ToInput(from));
+    engine::Engine::RunFrame();
+    for (int i = 1; i <= 10; ++i) {
+        engine::Input::InjectPointerMove(ToInput({from.x, from.y - 30.0f * static_cast<float>(i)}));
+        engine::Engine::RunFrame();
+    }
+    engine::Input::InjectPointerUp(ToInput({from.x, from.y - 300}));
+    engine::Engine::RunFrame();
+    const float scrolled = scene.flow->infoScreen->scrollPosition().y;
+    EXPECT_GT(scrolled, 100.0f) << "dragging the text up scrolls it";
+    EXPECT_EQ(State(), scripts::FlowState::Info);
+
+    scene.flow->infoScreen->onClose.Raise();
+    scene.menu->infoRequested.Raise();
+    engine::Engine::RunFrame();
+    EXPECT_EQ(scene.flow->infoScreen->scrollPosition().y, scrolled);
+}
+
 struct InfoDrawCase {
     const char* name;
     int width, height;
