@@ -76,13 +76,15 @@ INSTANTIATE_TEST_SUITE_P(Operations, NullHandle, ::testing::Values(
     NullCase{"OnPause", [](auto& p) { p.OnPause(); return 0.0f; }, 0}),
     [](const auto& testInfo) { return testInfo.param.operation; });
 
-// A resource folder whose video folder holds copies of the generated clips.
+// A resource folder whose video folder links to the generated clips. Test
+// processes run side by side, so a link that is already there is kept.
 std::string PrepareResourceFolder() {
     namespace fs = std::filesystem;
     const fs::path root = fs::current_path() / "real_player_resources";
     fs::create_directories(root / "Videos");
     for (const char* clip : {"video_only.mp4", "corrupt.mp4"}) {
-        fs::copy_file(testmedia::Path(clip), root / "Videos" / clip, fs::copy_options::overwrite_existing);
+        std::error_code alreadyThere;
+        fs::create_symlink(testmedia::Path(clip), root / "Videos" / clip, alreadyThere);
     }
     return root.string();
 }
@@ -158,7 +160,8 @@ TEST_F(RealPlayerTest, APlaneLoadsThenPlaysFramesIntoItsTexture) {
     EXPECT_TRUE(p.PlaneTexture() == p.surface->VideoTexture());
     EXPECT_FALSE(p.iconRenderer->enabled());
     ASSERT_TRUE(RunUntil([&] { return ShownFrameIndex(p) >= 5; })) << "frames reach the plane's texture";
-    ASSERT_TRUE(RunUntil([&] { return p.surface->State() == MediaState::EndReached; }));
+    ASSERT_TRUE(RunUntil([&] { return p.surface->State() == MediaState::EndReached; }))
+        << "state " << static_cast<int>(p.surface->State());
     EXPECT_EQ(NameOf(p.IconTexture()), "play");
 }
 
