@@ -1,18 +1,11 @@
 #pragma once
-// Where a style places its content inside a control's rectangle.
+// Where a style places its content inside a control's rectangle: the text
+// module's anchor, so a style's alignment goes to text layout unchanged.
+
+#include "platform/engine/text/TextLayout.h"
 
 namespace engine {
 
-enum class TextAnchor : int {
-    UpperLeft = 0,
-    UpperCenter = 1,
-    UpperRight = 2,
-    MiddleLeft = 3,
-    MiddleCenter = 4,
-    MiddleRight = 5,
-    LowerLeft = 6,
-    LowerCenter = 7,
-    LowerRight = 8,
-};
+using TextAnchor = text::Anchor;
 
 }  // namespace engine
