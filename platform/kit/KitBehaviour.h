@@ -18,10 +18,11 @@
 // RegisterTrackablesUpdatedCallback.
 //
 // The enabled flag: while the first KitBehaviour of the scene is disabled
-// (or its object inactive) the kit does not start, reports no target status
-// change and runs no trackables-updated callback; status changes seen while
-// disabled are reported in the first update after it is enabled again.
-// Pause and resume callbacks still run while it is disabled.
+// the kit does not start, reports no target status change and runs no
+// trackables-updated callback; status changes seen while disabled are
+// reported in the first update after it is enabled again. Pause and resume
+// callbacks still run while it is disabled. A KitBehaviour on an inactive
+// object is not found at all: with no other, the kit does nothing.
 
 #include <functional>
 

@@ -182,9 +182,16 @@ TEST_F(KitCallbackTest, ADisabledKitHoldsItsReportsUntilEnabledAgain) {
     Journal().clear();
 
     kitBehaviour->set_enabled(false);
+    kitBehaviour->RegisterPauseCallback(listener, &Listener::OnPaused);
     kit::Kit::SetObservedStatus("Poster", kit::Detected);
     Engine::RunFrames(3);
     EXPECT_TRUE(Journal().empty());
+    Engine::SetApplicationPaused(true);
+    Engine::RunFrame();
+    Engine::SetApplicationPaused(false);
+    Engine::RunFrame();
+    EXPECT_EQ(Journal(), Strings({"L paused @3", "L resumed @3"})) << "pause and resume still come";
+    Journal().clear();
     kit::Kit::SetObservedStatus("Poster", kit::Tracked);
 
     kitBehaviour->set_enabled(true);
