@@ -175,6 +175,94 @@ TEST_F(SurfaceTest, GlStateIsInvalidatedInEveryFrameOfPlayback) {
     EXPECT_EQ(engine::GL::invalidateStateCount() - before, 4);
 }
 
+// The texture-ready step scales the plane to the picture (when both sides are
+// at least one pixel) and then fits the icon to the plane's new shape.
+struct PictureCase {
+    engine::Vector3 sceneScale;
+    int width;
+    int height;
+    engine::Vector3 plane;  // after the texture-ready step
+    engine::Vector3 icon;
+};
+
+class SurfacePictureSize : public SurfaceTest, public ::testing::WithParamInterface<PictureCase> {};
+
+TEST_P(SurfacePictureSize, ScalesPlaneAndIcon) {
+    const auto& c = GetParam();
+    fakeplayer::NextPlayer().width = c.width;
+    fakeplayer::NextPlayer().height = c.height;
+    Plane p = AddPlane({});
+    p.object->transform()->set_localScale(c.sceneScale);
+    Frames(1);
+    fakeplayer::Get(1).state = 4;
+    Frames(1);
+    ExpectScale(p.object->transform()->localScale(), c.plane);
+    ExpectScale(p.iconRenderer->gameObject()->transform()->localScale(), c.icon);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SurfacePictureSize, ::testing::Values(
+    PictureCase{{2, 1, 1}, 32, 64, {-0.1f, 0.1f, 0.2f}, {-0.5f, 1, 0.25f}},   // icon refitted to the new shape
+    PictureCase{{1, 1, 1}, 1, 1, {-0.1f, 0.1f, 0.1f}, {-0.5f, 1, 0.5f}},      // one pixel is enough
+    PictureCase{{2, 1, 1}, 64, 0, {-2, 1, 1}, {-0.25f, 1, 0.5f}},             // no height: scene scale kept
+    PictureCase{{-1, 1, 4}, -5, 10, {-1, 1, 4}, {-0.5f, 1, 0.125f}},          // a plane mirrored already stays so
+    PictureCase{{-3, 1, 3}, 0, 32, {-3, 1, 3}, {-0.5f, 1, 0.5f}}));
+
+TEST_F(SurfaceTest, TheMediaTypeGoesToTheLoadAndIntoItsFailureLine) {
+    fakeplayer::NextPlayer().loadAnswer = 0;
+    Plane p = AddPlane({});
+    p.surface->SetMediaType(scripts::VideoType::FullscreenOnly);
+    EXPECT_EQ(p.surface->MediaType(), scripts::VideoType::FullscreenOnly);
+    Frames(1);
+    EXPECT_EQ(fakeplayer::CallsNamed({"Load"}), std::vector<std::string>{"Load(1, Videos/Demo.mp4, 1, 0, 0)"});
+    EXPECT_EQ(Lines(engine::LogLevel::Info),
+              std::vector<std::string>{"VideoSurface could not load video \"Demo.mp4\" of type FullscreenOnly"});
+}
+
+// While the native side is still busy (5, or 7 before the texture is ready)
+// the plane only asks for the state and keeps the icon's renderer in step.
+class SurfaceWaitingForTheTexture : public SurfaceTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SurfaceWaitingForTheTexture, OnlyKeepsTheIconInStep) {
+    auto kitBehaviour = AddKit();
+    Plane p = AddPlane({});
+    Frames(1);
+    fakeplayer::Get(1).state = GetParam();
+    p.iconRenderer->set_enabled(false);
+    fakeplayer::ClearCalls();
+    Frames(2);
+    EXPECT_EQ(fakeplayer::Calls(), (std::vector<std::string>(2, "GetStatus(1)")));
+    EXPECT_TRUE(p.iconRenderer->enabled()) << "the busy icon is to be shown";
+    EXPECT_EQ(NameOf(p.IconTexture()), "busy");
+    EXPECT_EQ(p.surface->State(), MediaState::NotReady);
+    EXPECT_TRUE(kitBehaviour->enabled());
+    EXPECT_TRUE(p.surface->enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, SurfaceWaitingForTheTexture, ::testing::Values(5, 7));
+
+// The engine is told that GL changed behind it in every frame in which the
+// native side drew: on the texture (3) or full screen (7), and only then.
+struct InvalidateCase {
+    int state;
+    bool invalidates;
+};
+
+class SurfaceGlState : public SurfaceTest, public ::testing::WithParamInterface<InvalidateCase> {};
+
+TEST_P(SurfaceGlState, InvalidatedOnlyWhileTheNativeSideDraws) {
+    const auto& c = GetParam();
+    Plane p = AddPlane({});
+    BringToRunning(p, 1, 4);
+    fakeplayer::Get(1).state = c.state;
+    const int before = engine::GL::invalidateStateCount();
+    Frames(3);
+    EXPECT_EQ(engine::GL::invalidateStateCount() - before, c.invalidates ? 3 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, SurfaceGlState, ::testing::Values(
+    InvalidateCase{0, false}, InvalidateCase{1, false}, InvalidateCase{2, false}, InvalidateCase{3, true},
+    InvalidateCase{4, false}, InvalidateCase{6, false}, InvalidateCase{7, true}));
+
 // Each failure logs one line, shows the error icon, records 6, disables the
 // plane and is never retried.
 struct FailureCase {
