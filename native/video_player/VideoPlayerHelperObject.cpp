@@ -45,9 +45,10 @@ VideoPlayerHelper::VideoPlayerHelper() {
 }
 
 VideoPlayerHelper::~VideoPlayerHelper() {
-    // deinit normally ended the thread already; this only guards against a
-    // host that never called it.
+    // deinit normally ended the thread and the movie already; this only
+    // guards against a host that never called it.
     waitForFrameTimerThreadToEnd();
+    releaseMoviePlayer();
 }
 
 void VideoPlayerHelper::deinit() {
@@ -71,6 +72,7 @@ void VideoPlayerHelper::resetData() {
     player.reset();
     asset.reset();
     assetReader.reset();
+    releaseMoviePlayer();
     mediaURL.reset();
     discardHeldFrames();
 }
@@ -240,10 +242,6 @@ float VideoPlayerHelper::getLength() const {
 bool VideoPlayerHelper::setVideoTextureID(int textureID) {
     videoTextureHandle = static_cast<unsigned>(textureID);
     return true;
-}
-
-void VideoPlayerHelper::onPause() {
-    endFullscreenPlayback();
 }
 
 bool VideoPlayerHelper::isAudioPlaying() const {

@@ -5,7 +5,9 @@
 // It loads a local file (or takes a URL for full-screen playback), prepares
 // the asset and its audio player asynchronously, and plays the video into a
 // GL texture: a frame thread picks the frame due on the media clock and the
-// thread that calls updateVideoData uploads it.
+// thread that calls updateVideoData uploads it. It can also hand the media
+// to the system's movie player, full screen, and take it back at the
+// position where the user left it.
 //
 // Threads: every public method runs on the host's main thread, which also
 // drains the main queue (mainQueueDrain). The frame thread touches the
@@ -27,6 +29,8 @@
 #include "platform/media/AudioPlayer.h"
 #include "platform/media/RunLoop.h"
 #include "platform/media/Url.h"
+#include "platform/media/movie/MoviePlayerController.h"
+#include "platform/media/movie/NotificationCenter.h"
 
 namespace native {
 
@@ -95,7 +99,8 @@ public:
     bool setVolume(float volume);
     int updateVideoData();
     bool setVideoTextureID(int textureID);
-    // Leaves full-screen playback when the app is paused.
+    // Leaves full-screen playback when the app is paused, keeping the
+    // movie's time as the position.
     void onPause();
 
     Counters counters() const;
@@ -105,6 +110,8 @@ public:
     // The item the audio player plays (none without audio), whose status
     // reports drive the state while the media is being prepared.
     std::shared_ptr<media::PlayerItem> audioItem() const { return observedItem; }
+    // The movie player of the full-screen playback that runs now, or none.
+    std::shared_ptr<media::MoviePlayerController> fullscreenMoviePlayer() const { return moviePlayer; }
 
 private:
     VideoPlayerHelper();
@@ -129,10 +136,18 @@ private:
     bool setVolumeLevel(float volume);
     void discardHeldFrames();
 
-    // Full-screen playback is not built yet: starting it is refused and
-    // there is never a movie player to end.
-    bool startFullscreenPlayback() { return false; }
-    void endFullscreenPlayback() {}
+    // Full-screen playback (VideoPlayerHelperFullscreen.cpp).
+    bool startFullscreenPlayback();
+    void observeMoviePlayer();
+    void moviePlayerLoadStateChanged(const media::Notification& notification);
+    void moviePlayerPlaybackDidFinish(const media::Notification& notification);
+    void moviePlayerDidExitFullscreen(const media::Notification& notification);
+    void moviePlayerExitAtPosition(double position);
+    // Ends a full-screen playback that runs now at the movie's time, before
+    // unload or destroy frees anything; nothing happens otherwise.
+    void endFullscreenPlayback();
+    // Unregisters, stops the movie, takes its view away and lets it go.
+    void releaseMoviePlayer();
 
     // Media and its platform objects (main thread; the frame thread uses the
     // reader and the audio player under dataLock while it runs).
@@ -143,6 +158,11 @@ private:
     double mediaStartTime = 0;
     double playerCursorPosition = 0;
     std::optional<media::Url> mediaURL;
+    // Exists exactly while full-screen playback runs (main thread only).
+    std::shared_ptr<media::MoviePlayerController> moviePlayer;
+    // Whether the movie has been put at the cursor: only its first playable
+    // report does that, so that a stream resuming after a stall goes on.
+    bool moviePositioned = false;
     std::unique_ptr<media::AssetReader> assetReader;
     std::shared_ptr<media::Asset> asset;
     bool seekRequested = false;

@@ -348,14 +348,6 @@ TEST_F(PlaybackTest, ControlTextsInStatesWithoutMedia) {
                                                      "Volume control not available in current state"}));
 }
 
-TEST_F(PlaybackTest, FullScreenIsRefusedUntilItIsBuilt) {
-    LoadReady("video_only.mp4");
-    EXPECT_EQ(videoHelperPlay(player, 1, 0.0f), 0);
-    EXPECT_EQ(videoHelperGetStatus(player), 4);
-    videoHelperOnPause(player);
-    EXPECT_EQ(videoHelperGetStatus(player), 4);
-}
-
 // ---- The frame thread's life ----
 
 TEST_F(PlaybackTest, PauseRightAfterPlayStillEndsTheFrameThread) {

@@ -113,4 +113,13 @@ int NotificationCenter::ObserverCount() const {
     return static_cast<int>(registry_->registrations.size());
 }
 
+std::vector<std::string> NotificationCenter::ObservedNames(const void* observer) const {
+    std::lock_guard<std::mutex> lock(registry_->mutex);
+    std::vector<std::string> names;
+    for (const auto& r : registry_->registrations) {
+        if (r.observer == observer) names.push_back(r.name);
+    }
+    return names;
+}
+
 }  // namespace media

@@ -60,6 +60,9 @@ public:
 
     // Number of live registrations (for tests and diagnostics).
     int ObserverCount() const;
+    // The names an observer is registered for, in the order they were added
+    // (for tests and diagnostics).
+    std::vector<std::string> ObservedNames(const void* observer) const;
 
 private:
     struct Registry;
