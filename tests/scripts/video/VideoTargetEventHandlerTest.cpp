@@ -161,6 +161,46 @@ TEST_F(HandlerTest, AVideoStillLoadingIsNotStartedWhenItBecomesReadyLater) {
     EXPECT_EQ(fakeplayer::CallsNamed({"Play"}), std::vector<std::string>{"Play(1, 0, 0)"});
 }
 
+TEST_F(HandlerTest, TheTargetObjectsOwnRendererAndColliderArePartOfItsContent) {
+    Target t = AddTarget("Poster");
+    auto renderer = t.object->AddComponent<engine::Renderer>();
+    auto collider = t.object->AddComponent<engine::BoxCollider>();
+    Frames(1);
+    EXPECT_FALSE(renderer->enabled());
+    EXPECT_FALSE(collider->enabled());
+    See("Poster", kit::Tracked);
+    EXPECT_TRUE(renderer->enabled());
+    EXPECT_TRUE(collider->enabled());
+    See("Poster", kit::NotFound);
+    EXPECT_FALSE(renderer->enabled());
+    EXPECT_FALSE(collider->enabled());
+}
+
+// PauseOthers goes by each plane's recorded state: only planes whose copy
+// shows playing on the texture are paused, never the one it is told to keep.
+TEST_F(HandlerTest, PauseOthersPausesOnlyOtherPlanesRecordedAsPlayingOnTheirTexture) {
+    const std::vector<int> recorded{3, 3, 7, 1};
+    std::vector<Plane> planes;
+    for (std::size_t i = 0; i < recorded.size(); ++i) planes.push_back(AddPlane({}, "P" + std::to_string(i) + ".mp4"));
+    Frames(1);
+    for (std::size_t i = 0; i < recorded.size(); ++i) {
+        ASSERT_EQ(fakeplayer::Get(static_cast<int>(i) + 1).path, "Videos/P" + std::to_string(i) + ".mp4");
+        fakeplayer::Get(static_cast<int>(i) + 1).state = 4;
+    }
+    Frames(1);
+    for (std::size_t i = 0; i < recorded.size(); ++i) fakeplayer::Get(static_cast<int>(i) + 1).state = recorded[i];
+    Frames(1);
+    fakeplayer::Get(4).state = 3;  // playing by now, but its copy still shows paused
+    fakeplayer::ClearCalls();
+
+    scripts::VideoTargetEventHandler::PauseOthers(planes[0].surface);
+    EXPECT_EQ(fakeplayer::CallsNamed({"Pause"}), std::vector<std::string>{"Pause(2)"});
+
+    fakeplayer::ClearCalls();
+    scripts::VideoTargetEventHandler::PauseOthers({});
+    EXPECT_EQ(fakeplayer::CallsNamed({"Pause"}), (std::vector<std::string>{"Pause(1)", "Pause(2)"}));
+}
+
 // --- the loss pause ---------------------------------------------------------------
 
 class LossPause : public HandlerTest {
