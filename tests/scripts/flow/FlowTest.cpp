@@ -116,7 +116,7 @@ const TransitionCase kTransitions[] = {
     {"BackInInfoQuits", FlowState::Info, FlowEvent::Back, FlowState::Info, true, false},
     {"BackInCameraViewShowsInfo", FlowState::ArView, FlowEvent::Back, FlowState::Info, false, false},
     {"BackInMenuShowsCameraView", FlowState::Menu, FlowEvent::Back, FlowState::ArView, false, false},
-    {"SingleTapInCameraViewGoesToMenu", FlowState::ArView, FlowEvent::SingleTap, FlowState::ArView, false, true},
+    {"SingleTapInCameraViewTapsTheMenu", FlowState::ArView, FlowEvent::SingleTap, FlowState::ArView, false, true},
     {"SingleTapInSplashIgnored", FlowState::Splash, FlowEvent::SingleTap, FlowState::Splash, false, false},
     {"SingleTapInInfoIgnored", FlowState::Info, FlowEvent::SingleTap, FlowState::Info, false, false},
     {"SingleTapInMenuIgnored", FlowState::Menu, FlowEvent::SingleTap, FlowState::Menu, false, false},
@@ -154,6 +154,36 @@ TEST_F(FlowTest, RealTapsActOnlyInTheCameraView) {
     Tap(point);
     EXPECT_EQ(State(), FlowState::Menu);
     EXPECT_EQ(scene.menu->Count("OnTap"), 1);
+}
+
+// Records the flow's state at each tick, to show when the scene root ticks.
+class TickRecordingFlow : public scripts::AppFlowController {
+public:
+    void Tick() override { ticks.push_back(state); }
+    std::vector<FlowState> ticks;
+};
+
+TEST_F(FlowTest, TheFlowIsTickedAfterTheGesturePollAndNotOnceTheKitFailed) {
+    Scene scene;
+    auto flowObject = engine::GameObject::Create("Flow");
+    scene.menu = flowObject->AddComponent<TestMenu>();
+    const auto flow = flowObject->AddComponent<TickRecordingFlow>();
+    flow->menuController = scene.menu;
+    scene.flow = flow;
+    scene.root = engine::GameObject::Create("AppRoot")->AddComponent<scripts::AppRoot>();
+    scene.root->flowController = flow;
+    Enter(scene, FlowState::ArView);
+
+    flow->ticks.clear();
+    engine::Input::SetKeyHeld(27, true);
+    engine::Engine::RunFrame();
+    engine::Input::SetKeyHeld(27, false);
+    EXPECT_EQ(flow->ticks, std::vector<FlowState>{FlowState::Info}) << "the tick sees what the poll did";
+
+    scene.root->OnInitError(-1);
+    flow->ticks.clear();
+    RunUntil(engine::Time::time() + 0.5f);
+    EXPECT_TRUE(flow->ticks.empty());
 }
 
 TEST_F(FlowTest, EveryGuiPassHidesTheMenuBeforeShowingIt) {

@@ -93,6 +93,17 @@ TEST_F(ScreenDrawTest, SplashPictureUntilFourSecondsThenTheInformationScreen) {
     EXPECT_TRUE(ErrorLines().empty());
 }
 
+TEST_F(ScreenDrawTest, TheInformationTitleIsTheFlowsTitleField) {
+    engine::Screen::Configure(640, 1136, 326);
+    auto scene = MakeScene();
+    const std::string title = "Pictures that play";
+    scene.flow->infoTitle = title;  // as the scene data sets it, before the flow starts
+    RunUntil(4.0f + kStep);
+    ASSERT_EQ(State(), scripts::FlowState::Info);
+    EXPECT_TRUE(TextDrawn(title).has_value());
+    EXPECT_FALSE(TextDrawn(texts::kInfoTitle).has_value());
+}
+
 TEST_F(ScreenDrawTest, InsideTheEditorTheEditorPictureCoversTheScreen) {
     engine::Screen::Configure(640, 1136, 326);
     engine::Application::SetPlatform(engine::RuntimePlatform::OSXEditor);

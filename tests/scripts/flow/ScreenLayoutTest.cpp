@@ -9,6 +9,7 @@
 
 #include "FlowTestSupport.h"
 #include "platform/engine/Texture2D.h"
+#include "platform/engine/gui/GUISkin.h"
 #include "scripts/flow/InfoTextScreen.h"
 #include "scripts/flow/InitErrorScreen.h"
 #include "scripts/flow/ScreenResources.h"
@@ -165,11 +166,12 @@ struct FontCase {
     int width, height;
     float dpi;
     const char* barFont;
+    const char* skin;
 };
 
 class InfoFontTest : public FlowTest, public ::testing::WithParamInterface<FontCase> {};
 
-TEST_P(InfoFontTest, TitleAndButtonFontByDensityAndHeight) {
+TEST_P(InfoFontTest, SkinAndTitleAndButtonFontByDensityAndHeight) {
     const auto& c = GetParam();
     engine::Screen::Configure(c.width, c.height, c.dpi);
     InfoTextScreen screen;
@@ -178,18 +180,24 @@ TEST_P(InfoFontTest, TitleAndButtonFontByDensityAndHeight) {
     ASSERT_TRUE(expected);
     EXPECT_TRUE(screen.titleStyle()->font == expected);
     EXPECT_TRUE(screen.buttonStyle()->font == expected);
+    const auto skin = engine::Resources::Load<engine::GUISkin>(c.skin);
+    ASSERT_TRUE(skin);
+    EXPECT_TRUE(screen.skin() == skin);
 }
 
 namespace paths = scripts::resource_paths;
+namespace skins = scripts::screen_resources;
 const FontCase kFonts[] = {
-    {"Above300IsHighDensity", 640, 1136, 326, paths::kHighDensityFont},
-    {"Exactly300IsMedium", 640, 1136, 300, paths::kHighDensityFont},
-    {"Exactly260IsStandard", 640, 1136, 260, paths::kDefaultFont},
-    {"LowDensity", 480, 800, 160, paths::kDefaultFont},
-    {"Height1500KeepsTheDensityChoice", 1000, 1500, 160, paths::kDefaultFont},
-    {"Height1501IsTall", 1000, 1501, 160, paths::kTallScreenFont},
-    {"Tall1200x1848WhateverItsDensity", 1200, 1848, 400, paths::kTallScreenFont},
-    {"Tablet1536x2048IsTall", 1536, 2048, 264, paths::kTallScreenFont},
+    {"Above300IsHighDensity", 640, 1136, 326, paths::kHighDensityFont, skins::kHighDensitySkin},
+    {"Exactly300IsMedium", 640, 1136, 300, paths::kHighDensityFont, skins::kMediumDensitySkin},
+    {"Above260IsMedium", 640, 1136, 261, paths::kHighDensityFont, skins::kMediumDensitySkin},
+    {"Exactly260IsStandard", 640, 1136, 260, paths::kDefaultFont, skins::kStandardSkin},
+    {"LowDensity", 480, 800, 160, paths::kDefaultFont, skins::kStandardSkin},
+    {"Height1500KeepsTheDensityChoice", 1000, 1500, 160, paths::kDefaultFont, skins::kStandardSkin},
+    {"Height1500KeepsTheHighDensityChoice", 1000, 1500, 326, paths::kHighDensityFont, skins::kHighDensitySkin},
+    {"Height1501IsTall", 1000, 1501, 160, paths::kTallScreenFont, skins::kTallScreenSkin},
+    {"Tall1200x1848WhateverItsDensity", 1200, 1848, 400, paths::kTallScreenFont, skins::kTallScreenSkin},
+    {"Tablet1536x2048IsTall", 1536, 2048, 264, paths::kTallScreenFont, skins::kTallScreenSkin},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, InfoFontTest, ::testing::ValuesIn(kFonts),
@@ -202,6 +210,7 @@ TEST_F(FlowTest, TallScreenTurnedToLandscapeTakesItsDensityRow) {
     InfoTextScreen screen;
     screen.Init();
     EXPECT_TRUE(screen.titleStyle()->font == engine::Resources::Load<engine::Font>(paths::kHighDensityFont));
+    EXPECT_TRUE(screen.skin() == engine::Resources::Load<engine::GUISkin>(scripts::screen_resources::kMediumDensitySkin));
 }
 
 TEST_F(FlowTest, InformationScreenWithoutResourcesStillLaysOutItsButton) {

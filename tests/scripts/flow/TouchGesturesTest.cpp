@@ -230,6 +230,23 @@ TEST_F(TouchGesturesTest, AThrowingDoubleTapHandlerLeavesASingleTapToFollow) {
     EXPECT_EQ(Frame(501), "single");
 }
 
+// A failing single-tap handler leaves the tap pending, so the next poll
+// without a release reports it again, once.
+TEST_F(TouchGesturesTest, AThrowingSingleTapHandlerIsRaisedAgainNextPoll) {
+    int calls = 0;
+    const auto failing = engine::MakeEventToken();
+    TouchGestures::onSingleTap.Add(failing, [&calls] {
+        if (++calls == 1) throw std::runtime_error("handler failed");
+    });
+    engine::Input::InjectPointerDown(P{500, 500});
+    engine::Input::InjectPointerUp(P{500, 500});
+    EXPECT_EQ(Frame(0), "");
+    EXPECT_EQ(Frame(501), "single");
+    EXPECT_EQ(Frame(502), "single");
+    EXPECT_EQ(Frame(2000), "");
+    EXPECT_EQ(calls, 2);
+}
+
 TEST_F(TouchGesturesTest, ResetForgetsThePendingTapAndTheHandlers) {
     engine::Input::InjectPointerDown(P{500, 500});
     engine::Input::InjectPointerUp(P{500, 500});

@@ -68,6 +68,14 @@ protected:
     gl::EglContext context_;
 };
 
+TEST_F(MenuPicturesTest, ANewPageDrawsOnlyItsBlocker) {
+    auto page = std::make_shared<MenuPage>();
+    Show([page] { page->Draw(); });
+    engine::Engine::RunFrame();
+    EXPECT_EQ(RepaintedPictures(), std::vector<unsigned>{Picture(paths::kBlockerBackground)});
+    EXPECT_TRUE(RepaintedTexts().empty());
+}
+
 TEST_F(MenuPicturesTest, EachStyleShowsItsStatePictures) {
     auto page = std::make_shared<MenuPage>();
     page->AddCheckToggle("Check", false);  // rows 0..80 units
