@@ -239,8 +239,10 @@ void VideoSurface::ScaleIcon() {
     const engine::Vector3 scale = transform()->localScale();
     const float sx = std::fabs(scale.x);
     const float sz = std::fabs(scale.z);
+    // A plane flat to nothing on both sides gets the square icon, not 0 / 0.
+    const float zShare = sz > 0.0f ? sx / sz : 1.0f;
     const engine::Vector3 iconScale =
-        sx <= sz ? engine::Vector3{-0.5f, 1.0f, 0.5f * sx / sz} : engine::Vector3{-0.5f * sz / sx, 1.0f, 0.5f};
+        sx <= sz ? engine::Vector3{-0.5f, 1.0f, 0.5f * zShare} : engine::Vector3{-0.5f * sz / sx, 1.0f, 0.5f};
     icon->transform()->set_localScale(iconScale);
 }
 

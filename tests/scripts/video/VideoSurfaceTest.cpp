@@ -205,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SurfacePictureSize, ::testing::Values(
     PictureCase{{1, 1, 1}, 1, 1, {-0.1f, 0.1f, 0.1f}, {-0.5f, 1, 0.5f}},      // one pixel is enough
     PictureCase{{2, 1, 1}, 64, 0, {-2, 1, 1}, {-0.25f, 1, 0.5f}},             // no height: scene scale kept
     PictureCase{{-1, 1, 4}, -5, 10, {-1, 1, 4}, {-0.5f, 1, 0.125f}},          // a plane mirrored already stays so
-    PictureCase{{-3, 1, 3}, 0, 32, {-3, 1, 3}, {-0.5f, 1, 0.5f}}));
+    PictureCase{{-3, 1, 3}, 0, 32, {-3, 1, 3}, {-0.5f, 1, 0.5f}},
+    PictureCase{{0, 1, 0}, 0, 32, {0, 1, 0}, {-0.5f, 1, 0.5f}}));                // no area: a square icon, no 0 / 0
 
 TEST_F(SurfaceTest, TheMediaTypeGoesToTheLoadAndIntoItsFailureLine) {
     fakeplayer::NextPlayer().loadAnswer = 0;
