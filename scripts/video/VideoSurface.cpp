@@ -219,7 +219,9 @@ void VideoSurface::ShowBusyIcon() {
 void VideoSurface::OnFullscreenPlayRefused() {
     ShowIconFor(state);
     SyncIconVisibility();
-    StartCoroutine(RestorePortrait());
+    // A playback still on full screen keeps the screen free to rotate; its
+    // own end turns the screen back to portrait.
+    if (state != MediaState::PlayingFullscreen) StartCoroutine(RestorePortrait());
 }
 
 // --- plane, icon and texture --------------------------------------------------------

@@ -61,7 +61,8 @@ public:
     // the next state change sets the icon again.
     void ShowBusyIcon();
     // A full-screen start whose play was refused: the icon goes back to the
-    // recorded state's picture and the screen back to portrait.
+    // recorded state's picture and the screen back to portrait (unless the
+    // video still plays full screen, whose end does that).
     void OnFullscreenPlayRefused();
 
     // For the trace and tests.

@@ -202,6 +202,33 @@ INSTANTIATE_TEST_SUITE_P(Refusals, RefusedStart, ::testing::Values(
     RefusalCase{"AppPauseInTheWait", Refusal::AppPauseInTheWait, "busy"}),  // waits for the resume
     [](const auto& testInfo) { return testInfo.param.label; });
 
+// A second start while the video still plays full screen is refused; the
+// playback that goes on keeps the screen free to rotate, and its own end
+// turns the screen back to portrait.
+TEST_F(FullscreenTest, AStartRefusedDuringFullScreenPlaybackLeavesTheRotationToThatPlayback) {
+    auto kitBehaviour = AddKit();
+    Plane p = AddPlane({});
+    BringToRunning(p, 1, 4);
+    starter->Go(p.surface);
+    ASSERT_GE(RunUntilFullscreenPlay(), 0);
+    Frames(1);
+    ASSERT_EQ(p.surface->State(), MediaState::PlayingFullscreen);
+
+    starter->Go(p.surface);
+    Frames(12);
+    EXPECT_EQ(fakeplayer::CallsNamed({"Play"}), (std::vector<std::string>{"Play(1, 1, 0)", "Play(1, 1, 0)"}));
+    EXPECT_EQ(Screen::requestedOrientation(), ScreenOrientation::AutoRotation);
+    EXPECT_EQ(AutoRotation(), kAll);
+    EXPECT_EQ(NameOf(p.IconTexture()), "busy");
+    EXPECT_FALSE(kitBehaviour->enabled());
+
+    fakeplayer::Get(1).state = 4;
+    Frames(12);
+    EXPECT_EQ(Screen::orientation(), ScreenOrientation::Portrait);
+    EXPECT_EQ(AutoRotation(), kPortraitOnly);
+    EXPECT_TRUE(kitBehaviour->enabled());
+}
+
 TEST_F(FullscreenTest, APlaneDestroyedDuringTheWaitEndsTheStartQuietly) {
     Plane p = AddPlane({});
     BringToRunning(p, 1, 4);
