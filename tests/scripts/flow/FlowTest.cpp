@@ -354,5 +354,21 @@ TEST_F(FlowTest, RootWithoutFlowFailsAtStartWithoutStoppingTheEngine) {
     EXPECT_FALSE(root->initFailed());
 }
 
+// The flow subscribes to the menu before the gestures, so a scene without a
+// menu stops there: the screens exist, but no gesture reaches the flow.
+TEST_F(FlowTest, FlowWithoutMenuFailsWhereItSubscribesWithoutStoppingTheEngine) {
+    const auto flow = engine::GameObject::Create("Flow")->AddComponent<scripts::AppFlowController>();
+    const auto root = engine::GameObject::Create("AppRoot")->AddComponent<scripts::AppRoot>();
+    root->flowController = flow;
+    engine::Engine::RunFrame();
+    engine::Engine::RunFrame();
+    const auto errors = ErrorLines();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.front().find("NullReferenceException"), std::string::npos);
+    EXPECT_NE(flow->infoScreen, nullptr);
+    EXPECT_FALSE(scripts::TouchGestures::onBack.HasHandlers());
+    EXPECT_FALSE(scripts::TouchGestures::onSingleTap.HasHandlers());
+}
+
 }  // namespace
 }  // namespace flowtest

@@ -224,6 +224,18 @@ TEST_F(FlowTest, InformationScreenWithoutResourcesStillLaysOutItsButton) {
     screen.Release();
 }
 
+TEST_F(FlowTest, InformationScreenWithoutResourcesStillClosesOnItsButton) {
+    EmptyResources empty;
+    engine::Screen::Configure(640, 960, 326);
+    auto scene = MakeScene();
+    RunUntil(4.0f + kStep);
+    ASSERT_EQ(State(), scripts::FlowState::Info);
+    const auto button = scene.flow->infoScreen->ComputeLayout().button;
+    Tap({button.x + button.width / 2, button.y + button.height / 2});
+    EXPECT_EQ(State(), scripts::FlowState::ArView);
+    EXPECT_TRUE(ErrorLines().empty());
+}
+
 TEST_F(FlowTest, HiddenInformationScreenLeavesItsBarsAlone) {
     engine::Screen::Configure(1536, 2048, 264);
     InfoTextScreen screen;
