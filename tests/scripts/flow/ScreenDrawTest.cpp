@@ -249,7 +249,10 @@ TEST_P(ErrorBoxDrawTest, OnlyTheBoxIsDrawnScaledAboutTheCentre) {
     const auto quit = TextDrawn(texts::kQuit);
     ASSERT_TRUE(quit.has_value());
     ExpectRect(OnScreen(*quit), button);
-    EXPECT_TRUE(TextDrawn(scripts::InitErrorScreen::MessageFor(-3)).has_value());
+    const auto message = TextDrawn(scripts::InitErrorScreen::MessageFor(-3));
+    ASSERT_TRUE(message.has_value());
+    // The message's rectangle starts one unit in from the box's left edge.
+    ExpectRect(OnScreen(*message), {button.x - 74 * s, button.y - 130 * s, 300 * s, 135 * s});
 }
 
 TEST_P(ErrorBoxDrawTest, QuitIsHitWhereItIsDrawnAndMissedWhereItsUnscaledRectangleWouldBe) {
