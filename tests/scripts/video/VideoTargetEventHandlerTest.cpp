@@ -288,8 +288,10 @@ TEST_F(HandlerTest, InactiveChildrenAreSkippedForContentAndPlane) {
     Plane hiddenPlane = AddPlane(hiddenBranch, "Hidden.mp4", true);
     Plane plane = AddPlane(target.object, "Shown.mp4", true);
     Frames(1);  // the hidden branch is still active: its plane starts loading
+    auto hiddenCollider = hiddenBranch->AddComponent<engine::BoxCollider>();
     hiddenBranch->SetActive(false);
     hiddenBranch->GetComponent<engine::Renderer>()->set_enabled(true);
+    hiddenCollider->set_enabled(true);
     hiddenPlane.renderer->set_enabled(true);
     fakeplayer::Get(1).state = 4;
     fakeplayer::Get(2).state = 4;
@@ -298,6 +300,7 @@ TEST_F(HandlerTest, InactiveChildrenAreSkippedForContentAndPlane) {
     See("Poster", kit::NotFound);
     EXPECT_TRUE(hiddenBranch->GetComponent<engine::Renderer>()->enabled()) << "left as it was";
     EXPECT_TRUE(hiddenPlane.renderer->enabled()) << "left as it was";
+    EXPECT_TRUE(hiddenCollider->enabled()) << "left as it was";
     EXPECT_FALSE(plane.renderer->enabled());
     std::vector<std::string> plays = fakeplayer::CallsNamed({"Play"});
     EXPECT_EQ(plays, std::vector<std::string>{"Play(2, 0, 0)"}) << "only the active plane is the target's plane";
