@@ -1,0 +1,151 @@
+// arviewer on a scene with the options menu, the tap control and one video
+// plane: the double tap opens the menu, its full-screen switch turns on, a
+// tap on the plane plays it full screen until the user ends playback, and
+// the same tap runs the focus sequence.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+
+    // The mean brightness of the rows [top, bottom), 0 to 255.
+    double MeanBrightness(int top, int bottom) const {
+        double sum = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+                sum += (p[0] + p[1] + p[2]) / 3.0;
+            }
+        return sum / (static_cast<double>(bottom - top) * width);
+    }
+};
+
+Picture ReadPng(const fs::path& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Picture picture;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return picture;
+    image.format = PNG_FORMAT_RGBA;
+    picture.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) return {};
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    return picture;
+}
+
+struct SessionRun {
+    fs::path out;
+    int status = -1;
+    std::vector<nlohmann::json> frames;
+    std::vector<std::string> log;
+
+    std::vector<nlohmann::json> Between(double from, double to) const {
+        std::vector<nlohmann::json> found;
+        for (const auto& f : frames) {
+            const double t = f["time"].get<double>();
+            if (t >= from && t < to) found.push_back(f);
+        }
+        return found;
+    }
+    const nlohmann::json& At(double time) const {
+        for (const auto& f : frames)
+            if (f["time"].get<double>() >= time) return f;
+        return frames.back();
+    }
+};
+
+const SessionRun& TheRun() {
+    static const SessionRun run = [] {
+        SessionRun r;
+        r.out = fs::current_path() / "options_session_run";
+        fs::remove_all(r.out);
+        const std::string data = ARV_OPTIONS_TEST_DATA;
+        const std::string command = std::string("'") + ARV_VIEWER_BINARY + "' --scene '" + data +
+                                    "/options_scene.json' --session '" + data + "/options_session.json' --out '" +
+                                    r.out.string() + "' --resources '" + ARV_RESOURCES + "' > '" +
+                                    (fs::current_path() / "options_session_run.txt").string() + "' 2>&1";
+        r.status = std::system(command.c_str());
+        std::ifstream trace(r.out / "trace.jsonl");
+        for (std::string line; std::getline(trace, line);) r.frames.push_back(nlohmann::json::parse(line));
+        std::ifstream log(r.out / "log.txt");
+        for (std::string line; std::getline(log, line);) r.log.push_back(line);
+        return r;
+    }();
+    return run;
+}
+
+const nlohmann::json& Plane(const nlohmann::json& frame) { return frame["surfaces"][0]; }
+
+TEST(OptionsSessionRun, RunsToTheEndWithoutErrors) {
+    ASSERT_EQ(TheRun().status, 0);
+    ASSERT_FALSE(TheRun().frames.empty());
+    for (const auto& line : TheRun().log) EXPECT_EQ(line.find(" ERROR "), std::string::npos) << line;
+}
+
+TEST(OptionsSessionRun, DoubleTapOpensTheMenuAndTheFullScreenSwitchClosesIt) {
+    ASSERT_FALSE(TheRun().frames.empty());
+    EXPECT_EQ(TheRun().At(5.9)["flow"], 3) << "camera view after the information screen";
+    EXPECT_EQ(TheRun().At(6.6)["flow"], 2) << "menu after the double tap";
+    EXPECT_EQ(TheRun().At(7.2)["flow"], 3) << "camera view after the full-screen switch";
+
+    const Picture menu = ReadPng(TheRun().out / "menu.png");
+    const Picture camera = ReadPng(TheRun().out / "camera.png");
+    ASSERT_EQ(menu.width, 1080);
+    ASSERT_EQ(camera.height, 1920);
+    // The title and the two switches cover the top of the screen, the close
+    // button its bottom; the camera view is dark there.
+    EXPECT_GT(menu.MeanBrightness(0, 340), camera.MeanBrightness(0, 340) + 20);
+    EXPECT_GT(menu.MeanBrightness(1790, 1870), camera.MeanBrightness(1790, 1870) + 20);
+}
+
+TEST(OptionsSessionRun, InFullScreenModeATapOnThePlanePlaysItFullScreenUntilTheUserEndsIt) {
+    ASSERT_FALSE(TheRun().frames.empty());
+    EXPECT_EQ(Plane(TheRun().At(7.9))["icon"], "play");
+    bool sawFullscreen = false;
+    for (const auto& f : TheRun().Between(8.0, 10.5)) {
+        if (Plane(f)["state"] != 7) continue;
+        sawFullscreen = true;
+        EXPECT_FALSE(f["kitEnabled"].get<bool>()) << "at " << f["time"];
+    }
+    EXPECT_TRUE(sawFullscreen);
+    // The user ends playback: the kit comes back, the screen passes through
+    // landscape left and returns to portrait, the plane shows its play icon.
+    const auto& after = TheRun().At(10.7);
+    EXPECT_TRUE(after["kitEnabled"].get<bool>());
+    EXPECT_EQ(after["orientation"], 3);
+    const auto& end = TheRun().frames.back();
+    EXPECT_EQ(end["orientation"], 1);
+    EXPECT_NE(Plane(end)["state"], 7);
+    EXPECT_EQ(Plane(end)["icon"], "play");
+}
+
+TEST(OptionsSessionRun, TheSameTapRunsTheFocusSequence) {
+    ASSERT_FALSE(TheRun().frames.empty());
+    EXPECT_EQ(TheRun().At(7.9)["focusMode"], "AutofocusContinuous") << "since the kit started";
+    const auto tapped = TheRun().Between(8.0, 10.0);
+    std::vector<std::string> modes;
+    for (const auto& f : tapped) {
+        const std::string mode = f["focusMode"];
+        if (modes.empty() || modes.back() != mode) modes.push_back(mode);
+    }
+    EXPECT_EQ(modes, (std::vector<std::string>{"AutofocusContinuous", "AutofocusOnce", "AutofocusContinuous"}));
+    int focusLines = 0;
+    for (const auto& line : TheRun().log) focusLines += line.ends_with(" INFO  AutofocusContinuous") ? 1 : 0;
+    EXPECT_EQ(focusLines, 1);
+}
+
+}  // namespace
