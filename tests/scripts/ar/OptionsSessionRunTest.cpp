@@ -71,13 +71,17 @@ struct SessionRun {
 const SessionRun& TheRun() {
     static const SessionRun run = [] {
         SessionRun r;
-        r.out = fs::current_path() / "options_session_run";
+        // Under ctest each test runs in its own process, side by side: each
+        // run gets a folder of its own.
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        r.out = fs::current_path() / "options_session_runs" / name;
         fs::remove_all(r.out);
+        fs::create_directories(r.out.parent_path());
         const std::string data = ARV_OPTIONS_TEST_DATA;
         const std::string command = std::string("'") + ARV_VIEWER_BINARY + "' --scene '" + data +
                                     "/options_scene.json' --session '" + data + "/options_session.json' --out '" +
                                     r.out.string() + "' --resources '" + ARV_RESOURCES + "' > '" +
-                                    (fs::current_path() / "options_session_run.txt").string() + "' 2>&1";
+                                    (r.out.string() + ".txt") + "' 2>&1";
         r.status = std::system(command.c_str());
         std::ifstream trace(r.out / "trace.jsonl");
         for (std::string line; std::getline(trace, line);) r.frames.push_back(nlohmann::json::parse(line));
