@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -200,7 +201,7 @@ TEST_F(FullscreenTest, RegistersForItsOwnMovieInOrderAndUnregistersFirstAtTheEnd
 
 // ---- The end ----
 
-enum class Ending { Done, LeaveFullscreen, OnPause, MediaEnds };
+enum class Ending { Done, LeaveFullscreen, OnPause, MediaEnds, ErrorReport, ReportWithoutReason };
 
 struct EndCase {
     const char* what;
@@ -218,11 +219,22 @@ TEST_P(FullscreenEnd, LeavesReadyTexturePlayerAtItsPosition) {
     StartFullscreen();
     if (HasFatalFailure()) return;
     auto movie = Movie();
+    // A finish report as the movie player sends it, with the reason given.
+    auto postFinish = [&movie](std::optional<int> reason) {
+        media::Notification report;
+        report.name = media::MPMoviePlayerPlaybackDidFinishNotification;
+        report.object = movie.get();
+        if (reason) report.userInfo[media::MPMoviePlayerPlaybackDidFinishReasonUserInfoKey] = *reason;
+        media::NotificationCenter::Default().Post(report);
+    };
+    LogCapture log;
     switch (c.ending) {
         case Ending::Done: Advance(0.75); movie->UserPressDone(); break;
         case Ending::LeaveFullscreen: Advance(0.75); movie->UserExitFullscreen(); break;
         case Ending::OnPause: Advance(0.75); videoHelperOnPause(player); break;
         case Ending::MediaEnds: Advance(5.0); break;
+        case Ending::ErrorReport: Advance(0.75); postFinish(media::kMovieFinishPlaybackError); break;
+        case Ending::ReportWithoutReason: Advance(0.75); postFinish(std::nullopt); break;
     }
     if (c.ending == Ending::OnPause) {
         EXPECT_EQ(videoHelperGetStatus(player), 4) << "on-pause ends at once";
@@ -230,8 +242,9 @@ TEST_P(FullscreenEnd, LeavesReadyTexturePlayerAtItsPosition) {
     ASSERT_TRUE(PumpUntil([this] { return videoHelperGetStatus(player) != 7; }));
     movie.reset();
     PumpFor(60ms);  // whatever the closing movie still posts
+    EXPECT_EQ(log.ContainsPrefix("Full-screen playback failed: "), c.ending == Ending::ErrorReport);
 
-    LogCapture log;
+    log.Clear();
     EXPECT_EQ(videoHelperGetStatus(player), 4);
     EXPECT_FLOAT_EQ(videoHelperGetCurrentPosition(player), c.position);
     EXPECT_TRUE(log.Lines().empty()) << "the texture player is selected again";
@@ -244,7 +257,9 @@ INSTANTIATE_TEST_SUITE_P(Endings, FullscreenEnd, testing::Values(
     EndCase{"the user presses Done", Ending::Done, 0.75f},
     EndCase{"the user leaves full screen", Ending::LeaveFullscreen, 0.75f},
     EndCase{"the app is paused", Ending::OnPause, 0.75f},
-    EndCase{"the media plays to its end", Ending::MediaEnds, 0.0f}));
+    EndCase{"the media plays to its end", Ending::MediaEnds, 0.0f},
+    EndCase{"the movie reports an error", Ending::ErrorReport, 0.0f},
+    EndCase{"a finish report without a reason", Ending::ReportWithoutReason, 0.0f}));
 
 TEST_F(FullscreenTest, TexturePlayAfterwardsStartsPictureAndAudioAtThePositionLeft) {
     LoadReady("av.mp4");
