@@ -175,7 +175,7 @@ TEST_P(EveryFrame, APlaneThatDoesNotPlayOnItsTextureIsPlayedAgainEachFrame) {
     EXPECT_EQ(PlayLines(), 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(Gaze, EveryFrame, ::testing::Values(0, 1, 2, 4, 5, 7),
+INSTANTIATE_TEST_SUITE_P(Gaze, EveryFrame, ::testing::Values(0, 1, 2, 4, 5, 6, 7),
                          [](const ::testing::TestParamInfo<int>& param) {
                              return "State" + std::to_string(param.param);
                          });
