@@ -158,6 +158,28 @@ TEST_F(OptionsTest, MenuIsBuiltOnceAndNotDrawnWhileHidden) {
     EXPECT_FALSE(Menu()->CloseButton()->Clicked.HasHandlers());
 }
 
+// Draws the options menu in every GUI pass with the given visibility.
+class HiddenOrShownHost : public engine::ScriptBehaviour {
+public:
+    void OnGUI() override { options->DrawMenu(visible); }
+    engine::Ref<ArOptionsController> options;
+    bool visible = false;
+};
+
+TEST_F(OptionsTest, HiddenMenuDrawsNothingAndTheShownMenuDrawsItsPage) {
+    auto host = engine::GameObject::Create("Host")->AddComponent<HiddenOrShownHost>();
+    host->options = options;
+    Frames(1);
+    ASSERT_NE(Menu()->Page(), nullptr) << "built by the first GUI pass";
+    EXPECT_TRUE(engine::GUIPassRunner::RepaintList().commands.empty());
+    host->visible = true;
+    Frames(1);
+    EXPECT_FALSE(engine::GUIPassRunner::RepaintList().commands.empty());
+    host->visible = false;
+    Frames(1);
+    EXPECT_TRUE(engine::GUIPassRunner::RepaintList().commands.empty());
+}
+
 // --- switches and the events they raise ------------------------------------
 
 TEST_F(OptionsTest, SwitchPressesRaiseTheirEvents) {

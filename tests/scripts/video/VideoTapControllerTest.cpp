@@ -124,15 +124,20 @@ TEST_F(TapTest, FullScreenModeAndTextureOnlyPlanesGoToFullScreenPlayback) {
         const char* name;
         bool withOptions;
         bool fullscreenMode;
+        int state;  // the player's state at the tap
         int playableOnTexture, playableFullscreen;
         std::vector<std::string> atTap;
         bool busy;
         std::vector<std::string> later;
     } cases[] = {
-        {"mode on", true, true, 1, 1, {"Pause(1)", "SeekTo(1, 0)"}, true, {"Play(1, 1, 0)"}},
-        {"mode on, cannot play full screen", true, true, 1, 0, {}, false, {}},
-        {"mode off, cannot play on the texture", true, false, 0, 1, {}, true, {"Play(1, 1, 0)"}},
-        {"no options menu, mode counts as off", false, false, 1, 1, {"Play(1, 0, 0)"}, false, {}},
+        {"mode on", true, true, 0, 1, 1, {"Pause(1)", "SeekTo(1, 0)"}, true, {"Play(1, 1, 0)"}},
+        // The mode comes before the player's state: no plain pause.
+        {"mode on, playing on its texture", true, true, 3, 1, 1, {"Pause(1)", "SeekTo(1, 0)"}, true, {"Play(1, 1, 0)"}},
+        {"mode on, cannot play full screen", true, true, 0, 1, 0, {}, false, {}},
+        {"mode on, playing, cannot play full screen", true, true, 3, 1, 0, {}, false, {}},
+        {"mode off, cannot play on the texture", true, false, 0, 0, 1, {}, true, {"Play(1, 1, 0)"}},
+        {"mode off, playing, cannot play on the texture", true, false, 3, 0, 1, {}, true, {"Play(1, 1, 0)"}},
+        {"no options menu, mode counts as off", false, false, 0, 1, 1, {"Play(1, 0, 0)"}, false, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,7 +151,7 @@ TEST_F(TapTest, FullScreenModeAndTextureOnlyPlanesGoToFullScreenPlayback) {
             options->fullscreenMode = c.fullscreenMode;
         }
         Plane p = PlaneAt(5);
-        BringToRunning(p, 1, 0);
+        BringToRunning(p, 1, c.state);
         p.iconRenderer->material()->set_mainTexture(playIcon);
         fakeplayer::Get(1).playableOnTexture = c.playableOnTexture;
         fakeplayer::Get(1).playableFullscreen = c.playableFullscreen;
@@ -160,6 +165,51 @@ TEST_F(TapTest, FullScreenModeAndTextureOnlyPlanesGoToFullScreenPlayback) {
     }
 }
 
+// The planes to pause are those whose recorded state is playing on the
+// texture; the position to resume at is read after they were paused.
+TEST_F(TapTest, ResumePausesThePlanesRecordedAsPlayingThenReadsThePosition) {
+    Plane tapped = PlaneAt(5);
+    Plane recordedPlaying = PlaneAt(-5);  // behind the camera: never hit
+    Plane nowPlaying = PlaneAt(-6);
+    Frames(1);
+    for (int id : {1, 2, 3}) fakeplayer::Get(id).state = 4;
+    Frames(1);
+    fakeplayer::Get(1).state = 1;
+    fakeplayer::Get(2).state = 3;
+    Frames(1);
+    ASSERT_EQ(recordedPlaying.surface->State(), scripts::MediaState::PlayingOnTexture);
+    ASSERT_EQ(nowPlaying.surface->State(), scripts::MediaState::Ready);
+    // The players change without a frame: the planes' copies stay as they were.
+    fakeplayer::Get(2).state = 1;
+    fakeplayer::Get(3).state = 3;
+    fakeplayer::Get(1).position = 1.5f;
+    fakeplayer::ClearCalls();
+    SingleTap();
+    EXPECT_EQ(tap->PickedVideo(), tapped.surface);
+    EXPECT_EQ(fakeplayer::CallsNamed({"Play", "Pause", "GetCurrentPosition"}),
+              (std::vector<std::string>{"Pause(2)", "GetCurrentPosition(1)", "Play(1, 0, 1.5)"}));
+}
+
+// The camera that casts the ray is the first one on the rig's object or
+// below it that is active; a camera on an inactive child is passed over.
+TEST_F(TapTest, PickingUsesTheRigsFirstActiveCamera) {
+    engine::Object::DestroyImmediate(kit::KitArManager::Instance().ArCameraRig()->gameObject());
+    auto rig = engine::GameObject::Create("ARCamera2");
+    rig->AddComponent<kit::CameraRig>();
+    auto lookingAway = engine::GameObject::Create("Away");
+    lookingAway->transform()->SetParent(rig->transform(), false);
+    lookingAway->transform()->set_localEulerAngles({0, 180, 0});
+    lookingAway->AddComponent<engine::Camera>();
+    auto lookingAtPlane = engine::GameObject::Create("Ahead");
+    lookingAtPlane->transform()->SetParent(rig->transform(), false);
+    lookingAtPlane->AddComponent<engine::Camera>();
+    Plane p = PlaneAt(5);
+
+    EXPECT_EQ(VideoTapController::PickVideo(kCentre), nullptr) << "the first camera looks away";
+    lookingAway->SetActive(false);
+    EXPECT_EQ(VideoTapController::PickVideo(kCentre), p.surface);
+}
+
 TEST_F(TapTest, ATapOnNothingDoesNothing) {
     Plane p = PlaneAt(5);
     BringToRunning(p, 1, 1);
@@ -167,6 +217,15 @@ TEST_F(TapTest, ATapOnNothingDoesNothing) {
     SingleTap({10, 10, 0});
     EXPECT_EQ(tap->PickedVideo(), nullptr);
     EXPECT_EQ(fakeplayer::Calls(), std::vector<std::string>{});
+}
+
+TEST_F(TapTest, AMissAfterAHitForgetsThePickedPlane) {
+    Plane p = PlaneAt(5);
+    BringToRunning(p, 1, 1);
+    SingleTap();
+    ASSERT_EQ(tap->PickedVideo(), p.surface);
+    SingleTap({10, 10, 0});
+    EXPECT_EQ(tap->PickedVideo(), nullptr);
 }
 
 TEST_F(TapTest, InsideTheEditorAHitIsAlsoReportedAsAWarning) {
