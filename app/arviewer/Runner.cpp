@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/arviewer/LogFile.h"
+#include "app/arviewer/SceneVideos.h"
 #include "app/arviewer/Session.h"
 #include "app/arviewer/Timeline.h"
 #include "app/arviewer/Trace.h"
@@ -65,8 +66,11 @@ void PrepareEngine(const RunOptions& o, const Session& s) {
 #ifdef ARV_HAVE_GUI
     engine::GUIPassRunner::Install();
 #endif
-    engine::Resources::SetRoot(o.resources);
-    media::SetResourceFolder(o.resources.string());
+    // The movie player takes file URLs, which need an absolute path: a
+    // relative --resources would leave full-screen playback without its file.
+    const auto resources = std::filesystem::absolute(o.resources);
+    engine::Resources::SetRoot(resources);
+    media::SetResourceFolder(resources.string());
     engine::Screen::Configure(s.width, s.height, s.dpi);
     const auto orientation = static_cast<engine::ScreenOrientation>(s.orientation);
     if (orientation != engine::ScreenOrientation::AutoRotation) engine::Screen::SetDeviceOrientation(orientation);
@@ -134,6 +138,7 @@ public:
             log_.SetTime(time);
             engine::Engine::RunFrame();
             trace_.Write(frame_, time);
+            plays_.Observe();
             if (showProgress && frame_ % 10 == 0) Progress(time, frames);
             if (engine::Engine::QuitRequested()) {
                 ++frame_;
@@ -147,6 +152,7 @@ public:
 
     bool Quit() const { return quit_; }
     int Snapshots() const { return snapshots_; }
+    const VideoPlayTally& Plays() const { return plays_; }
 
 private:
     TimelineEffects Effects() {
@@ -209,10 +215,26 @@ private:
     std::unique_ptr<engine::render::FrameDrawer> drawer_;
     engine::render::Picture moviePicture_;
 #endif
+    VideoPlayTally plays_;
     int frame_ = 0;
     int snapshots_ = 0;
     bool quit_ = false;
 };
+
+void WriteSummary(std::ostream& console, const RunOptions& options, int frames, double seconds, const SessionRun& run) {
+    const auto& plays = run.Plays();
+    console << "arviewer: " << frames << " frames, " << std::fixed << std::setprecision(2) << seconds << " s"
+            << (run.Quit() ? " (the app quit)" : "");
+    if (plays.Planes() > 0) {
+        console << ", " << plays.Played() << " of " << plays.Planes() << (plays.Planes() == 1 ? " video" : " videos")
+                << " played";
+        if (plays.PlayedFullscreen() > 0) console << " (" << plays.PlayedFullscreen() << " full screen)";
+    }
+    console << "; wrote " << (options.out / "log.txt").string() << ", " << (options.out / "trace.jsonl").string();
+    if (run.Snapshots() > 0)
+        console << " and " << run.Snapshots() << (run.Snapshots() == 1 ? " snapshot" : " snapshots");
+    console << '\n';
+}
 
 }  // namespace
 
@@ -240,6 +262,7 @@ int Run(const RunOptions& options, std::ostream& console, std::ostream& errors) 
         engine::Engine::SetFirstScene(options.scene.string());
         engine::Engine::LoadFirstScene();
         CheckSessionAgainstScene(session, FactsOfLoadedScene());
+        CheckSceneVideos(options.scene.filename().string());
         std::filesystem::create_directories(options.out);
     } catch (const std::exception& e) {
         errors << "arviewer: " << e.what() << '\n';
@@ -253,11 +276,7 @@ int Run(const RunOptions& options, std::ostream& console, std::ostream& errors) 
         run = std::make_unique<SessionRun>(options, session);
         run->Start(std::move(context));
         const int frames = run->Loop();
-        console << "arviewer: " << frames << " frames, " << std::fixed << std::setprecision(2)
-                << frames / session.frameRate << " s" << (run->Quit() ? " (the app quit)" : "") << "; wrote "
-                << (options.out / "log.txt").string() << ", " << (options.out / "trace.jsonl").string();
-        if (run->Snapshots() > 0) console << " and " << run->Snapshots() << " snapshot(s)";
-        console << '\n';
+        WriteSummary(console, options, frames, frames / session.frameRate, *run);
     } catch (const std::exception& e) {
         errors << "arviewer: " << e.what() << '\n';
         status = kExitFailure;
