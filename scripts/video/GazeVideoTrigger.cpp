@@ -63,7 +63,9 @@ void GazeVideoTrigger::Dwell(bool onTarget) {
         return;
     }
     if (now - gazeStartTime < dwellSeconds) return;
-    if (!targetVideo) return;  // a marked object without a plane has nothing to play
+    // A marked object without a plane, or a plane without a native player
+    // (never made, or refused), has nothing to play.
+    if (!targetVideo || !targetVideo->Player().hasHandle()) return;
     if (targetVideo->State() == MediaState::PlayingOnTexture) return;
     engine::Debug::Log(0, "Gaze rested on a video plane: playing it from the start");
     targetVideo->Player().Play(false, 0.0f);

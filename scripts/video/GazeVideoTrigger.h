@@ -9,7 +9,8 @@
 //
 // The camera object is the first one tagged kCameraTag when the component
 // starts; without one the trigger says so once and does nothing. A marked
-// object without a video plane is looked at but nothing is played.
+// object without a video plane, or whose plane has no native player, is
+// looked at but nothing is played.
 
 #include "platform/engine/Ref.h"
 #include "platform/engine/ScriptBehaviour.h"

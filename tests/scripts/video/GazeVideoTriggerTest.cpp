@@ -208,21 +208,53 @@ TEST_F(GazeTest, ACameraDestroyedLaterStopsTheTriggerWithoutFailures) {
     EXPECT_EQ(PlayLines(), 0);
 }
 
-TEST_F(GazeTest, AMarkedObjectWithoutAPlaneIsLookedAtButNothingPlays) {
+// A marked object at (0, 3, 3) that has nothing to play: no plane at all, a
+// plane whose native player could not be made, or a plane switched off in
+// the scene (it never makes its player).
+enum class NothingToPlay { NoPlane, PlayerNotCreated, PlaneSwitchedOff };
+
+class NothingToPlayUnderTheRay : public GazeTest, public ::testing::WithParamInterface<NothingToPlay> {};
+
+TEST_P(NothingToPlayUnderTheRay, IsLookedAtButNothingPlays) {
     BuildScene();
-    AddBox("Label [gaze]", {0, 3, 3});
-    std::string played;
+    const engine::Vector3 at{0, 3, 3};
+    switch (GetParam()) {
+        case NothingToPlay::NoPlane: AddBox("Label [gaze]", at); break;
+        case NothingToPlay::PlayerNotCreated:
+            fakeplayer::SetCreateFails(true);
+            AddMarkedPlane("Broken [gaze]", at);
+            Frames(1);
+            fakeplayer::SetCreateFails(false);
+            break;
+        case NothingToPlay::PlaneSwitchedOff: AddMarkedPlane("Off [gaze]", at).surface->set_enabled(false); break;
+    }
+    int playCalls = 0;
     for (int i = 0; i < 12; ++i) {
-        camera->transform()->set_rotation(engine::Quaternion::LookRotation({0, 3, 3}));
+        camera->transform()->set_rotation(engine::Quaternion::LookRotation(at));
         fakeplayer::ClearCalls();
         engine::Engine::RunFrame();
-        played += PlayedInFrame();
+        playCalls += static_cast<int>(fakeplayer::CallsNamed({"Play"}).size());
     }
-    EXPECT_EQ(played, "............");
-    EXPECT_EQ(trigger->TargetVideo(), nullptr);
+    EXPECT_EQ(playCalls, 0);
+    EXPECT_EQ(PlayLines(), 0);
+    if (GetParam() == NothingToPlay::NoPlane) {
+        EXPECT_EQ(trigger->TargetVideo(), nullptr);
+    }
     // The time on it counts: moving on to A plays A at once.
     EXPECT_EQ(Run("A"), "a");
 }
+
+INSTANTIATE_TEST_SUITE_P(Gaze, NothingToPlayUnderTheRay,
+                         ::testing::Values(NothingToPlay::NoPlane, NothingToPlay::PlayerNotCreated,
+                                           NothingToPlay::PlaneSwitchedOff),
+                         [](const ::testing::TestParamInfo<NothingToPlay>& param) {
+                             switch (param.param) {
+                                 case NothingToPlay::NoPlane: return std::string("NoPlane");
+                                 case NothingToPlay::PlayerNotCreated: return std::string("PlayerNotCreated");
+                                 case NothingToPlay::PlaneSwitchedOff: return std::string("PlaneSwitchedOff");
+                             }
+                             return std::string("Unknown");
+                         });
 
 TEST_F(GazeTest, TheSceneCanSetTheDwellAndTheRayLength) {
     const auto* type = engine::TypeRegistry::Instance().Find("GazeVideoTrigger");
