@@ -320,6 +320,14 @@ TEST_F(FullscreenSwitchTest, FindPlayingVideoTakesTheLastListedPlaneOnItsTexture
     EXPECT_EQ(ArOptionsController::FindPlayingVideo(), nullptr);
 }
 
+TEST_F(FullscreenSwitchTest, FindPlayingVideoGoesByEachPlanesRecordedState) {
+    TwoPlanes(3, 1);
+    // The players change without a frame: the planes' copies stay as they were.
+    fakeplayer::Get(1).state = 1;
+    fakeplayer::Get(2).state = 3;
+    EXPECT_EQ(ArOptionsController::FindPlayingVideo(), first.surface);
+}
+
 // --- focus ----------------------------------------------------------------
 
 TEST_F(OptionsTest, TapRunsAutoFocusOnceThenContinuousAfterOneSecondAndLogsTheRecordedMode) {

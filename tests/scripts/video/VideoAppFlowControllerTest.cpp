@@ -103,6 +103,14 @@ TEST_F(VideoFlowTest, FindPlayingVideoTakesTheFirstListedPlaneOnItsTexture) {
     }
 }
 
+TEST_F(VideoFlowTest, FindPlayingVideoGoesByEachPlanesRecordedState) {
+    const auto planes = Planes({1, 3});
+    // The players change without a frame: the planes' copies stay as they were.
+    fakeplayer::Get(1).state = 3;
+    fakeplayer::Get(2).state = 1;
+    EXPECT_EQ(VideoAppFlowController::FindPlayingVideo(), planes[1].surface);
+}
+
 TEST_F(VideoFlowTest, APlaneThatCannotPlayOnItsTextureIsNotPaused) {
     Planes({3, 3});
     fakeplayer::Get(1).playableOnTexture = 0;
