@@ -84,8 +84,10 @@ bool VideoPlayerHelper::load(const std::string& path, int mediaType, bool playNo
         return false;
     }
     // What a failed load left behind (and a frame thread that ended on a
-    // failure) goes before the new media comes.
-    if (state == MediaState::Failed) unload();
+    // failure) goes before the new media comes. So does an earlier load
+    // still in preparation: its audio item would otherwise report ready for
+    // the new media before that media's tracks are read.
+    if (state == MediaState::Failed || asset) unload();
     videoType = mediaType;
     if (path.find("://") != std::string::npos || !IsTextureType(mediaType)) {
         localFile = false;

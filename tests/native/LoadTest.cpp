@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <ostream>
 
+#include "native/video_player/HandleAccess.h"
 #include "native/video_player/VideoPlayerHelper.h"
+#include "native/video_player/VideoPlayerHelperObject.h"
 #include "platform/media/ResourceFolder.h"
 #include "tests/native/PlayerTestSupport.h"
 
@@ -163,6 +165,20 @@ TEST_F(LoadTest, SecondLoadWhileTracksLoadReplacesTheFirst) {
     EXPECT_EQ(SettledState(), 4);
     EXPECT_TRUE(log.Contains("Error - The asset's tracks were not loaded: The load was cancelled before the tracks were read"));
     EXPECT_EQ(videoHelperSetVolume(player, 0.5f), 0);  // the second media, without audio
+}
+
+TEST_F(LoadTest, SecondLoadWhileTheFirstWaitsForItsAudioLeavesNothingOfTheFirst) {
+    ASSERT_EQ(videoHelperLoad(player, "av.mp4", 2, 0, 0.0f), 1);
+    // The tracks are read and the audio item made; its ready report runs
+    // only at a later drain.
+    ASSERT_TRUE(PumpUntil([this] { return native::PlayerOfHandle(player)->audioItem() != nullptr; }));
+    ASSERT_EQ(videoHelperGetStatus(player), 5);
+    ASSERT_EQ(videoHelperLoad(player, "padded.mp4", 2, 0, 0.0f), 1);
+    EXPECT_EQ(SettledState(), 4);
+    EXPECT_EQ(videoHelperGetVideoWidth(player), 322) << "ready only once the second media is prepared";
+    testsupport::PumpFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(native::PlayerOfHandle(player)->audioItem() == nullptr) << "the first media's audio is gone";
+    EXPECT_EQ(videoHelperGetStatus(player), 4);
 }
 
 struct BadPathCase {
