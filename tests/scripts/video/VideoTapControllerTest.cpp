@@ -92,6 +92,8 @@ TEST_F(TapTest, OnTheTextureTheTapFollowsThePlayersOwnState) {
         {5, {}},
         {6, {}},
         {7, {}},
+        {8, {}},  // a state the list does not name
+        {-1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("state " + std::to_string(c.state));
@@ -261,6 +263,14 @@ TEST_F(TapTest, PickingReachesTenThousandUnits) {
         EXPECT_EQ(VideoTapController::PickVideo(kCentre) == p.surface, c.hit) << c.z;
         engine::Object::DestroyImmediate(p.object);
     }
+}
+
+TEST_F(TapTest, OnlyThePlanesOwnColliderCounts) {
+    Plane p = PlaneAt(5, false);
+    auto child = engine::GameObject::Create("Frame");
+    child->transform()->SetParent(p.object->transform(), false);
+    child->AddComponent<engine::BoxCollider>()->set_size({2, 2, 0.01f});
+    EXPECT_EQ(VideoTapController::PickVideo(kCentre), nullptr);
 }
 
 TEST_F(TapTest, PlanesWithoutColliderAndScenesWithoutCameraPickNothing) {
