@@ -130,6 +130,39 @@ TEST_F(LoadTest, VideoWithoutAudioLogsItAndHasNoVolume) {
     EXPECT_EQ(videoHelperSetVolume(player, 0.5f), 0);
 }
 
+struct PlayNowCase {
+    const char* file;
+    int playImmediately;
+    int settledState;  // 3: texture playback started by itself
+    bool audioPlaying;
+};
+
+void PrintTo(const PlayNowCase& c, std::ostream* out) { *out << c.file << " play now " << c.playImmediately; }
+
+class PlayImmediately : public LoadTest, public testing::WithParamInterface<PlayNowCase> {};
+
+TEST_P(PlayImmediately, StartsTexturePlaybackOnlyWhenAsked) {
+    const PlayNowCase& c = GetParam();
+    ASSERT_EQ(videoHelperLoad(player, c.file, 2, c.playImmediately, 0.0f), 1);
+    EXPECT_EQ(videoHelperGetStatus(player), 5);
+    EXPECT_EQ(SettledState(), c.settledState);
+    // With pictures, the audio starts at the frame thread's first tick.
+    auto audioPlaying = [this] { return native::PlayerOfHandle(player)->isAudioPlaying(); };
+    if (c.audioPlaying) {
+        EXPECT_TRUE(PumpUntil(audioPlaying, std::chrono::seconds(2)));
+    } else {
+        testsupport::PumpFor(std::chrono::milliseconds(100));
+        EXPECT_FALSE(audioPlaying());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, PlayImmediately, testing::Values(
+    PlayNowCase{"av.mp4", 1, 3, true},  // when the audio item is ready
+    PlayNowCase{"av.mp4", 0, 4, false},
+    PlayNowCase{"audio_only.m4a", 1, 3, true},
+    PlayNowCase{"video_only.mp4", 1, 3, false},  // without audio, once prepared
+    PlayNowCase{"video_only.mp4", 0, 4, false}));
+
 class BrokenFile : public LoadTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(BrokenFile, FailsSoThePlaneCanShowItsError) {
