@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "native/video_player/HandleAccess.h"
 #include "native/video_player/VideoPlayerHelper.h"
@@ -122,6 +123,23 @@ TEST_F(PlaybackTest, HoldsEarlyFramesAndDropsLateOnesWithinOneTick) {
     EXPECT_EQ(IndexAt(texture, 10, 10), 25);
     EXPECT_FLOAT_EQ(videoHelperGetCurrentPosition(player), 1.0f);
     glDeleteTextures(1, &texture);
+}
+
+TEST_F(PlaybackTest, EveryUpdateUploadsTheHandedOverFrameAgain) {
+    DrivenClock clock(100.0);
+    LoadReady("video_only.mp4");
+    ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
+    ASSERT_TRUE(ShowsFrames(1));  // frame 0; frame 1 stays held while the clock stands
+    unsigned texture = Texture();
+    // Something else draws into the texture between two updates.
+    std::vector<unsigned char> white(64 * 48 * 4, 255);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 64, 48, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ASSERT_NE(IndexAt(texture, 32, 24), 0);
+    EXPECT_EQ(videoHelperUpdateVideoData(player), 3);
+    EXPECT_EQ(IndexAt(texture, 32, 24), 0) << "the same frame is uploaded at every update";
+    EXPECT_EQ(Counters().framesHandedOver, 1u);
 }
 
 TEST_F(PlaybackTest, UploadsPaddedRowsOneByOne) {
