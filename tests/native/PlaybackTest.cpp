@@ -197,6 +197,25 @@ TEST_F(PlaybackTest, PauseKeepsThePositionAndPlayGoesOnFromIt) {
     EXPECT_FLOAT_EQ(videoHelperGetCurrentPosition(player), 0.52f);
 }
 
+TEST_F(PlaybackTest, PlayAfterPauseResumesTheAudioWithoutASeek) {
+    DrivenClock clock(100.0);
+    LoadReady("av.mp4");
+    ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
+    ASSERT_TRUE(ShowsFrames(1));
+    clock.Set(100.48);
+    ASSERT_TRUE(ShowsFrames(2));
+    ASSERT_EQ(videoHelperPause(player), 1);
+    auto item = native::PlayerOfHandle(player)->audioItem();
+    ASSERT_TRUE(item->GetAudioMix().has_value());
+    EXPECT_DOUBLE_EQ(item->GetAudioMix()->fromSeconds, 0.0);
+
+    ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
+    ASSERT_TRUE(PumpUntil([this] { return native::PlayerOfHandle(player)->isAudioPlaying(); }));
+    // A seek would have set the volume again from the paused position.
+    EXPECT_DOUBLE_EQ(item->GetAudioMix()->fromSeconds, 0.0);
+    EXPECT_FLOAT_EQ(videoHelperGetCurrentPosition(player), 0.48f);
+}
+
 TEST_F(PlaybackTest, SeekWhilePausedMovesAtTheNextPlay) {
     DrivenClock clock(100.0);
     LoadReady("video_only.mp4");
