@@ -5,10 +5,15 @@
 
 #include <filesystem>
 #include <ostream>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
 
 #include "native/video_player/HandleAccess.h"
 #include "native/video_player/VideoPlayerHelper.h"
 #include "native/video_player/VideoPlayerHelperObject.h"
+#include "platform/media/MainQueue.h"
 #include "platform/media/ResourceFolder.h"
 #include "tests/native/PlayerTestSupport.h"
 
@@ -179,6 +184,29 @@ TEST_P(BrokenFile, FailsSoThePlaneCanShowItsError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenFile, testing::Values("missing.mp4", "empty.mp4", "corrupt.mp4"));
+
+// A copy of a test clip that the test may delete.
+std::string DisposableCopy(const char* clip) {
+    std::filesystem::path copy = std::filesystem::path(testing::TempDir()) /
+                                 ("load_test_" + std::to_string(::getpid()) + "_" + clip);
+    std::filesystem::copy_file(testmedia::Path(clip), copy, std::filesystem::copy_options::overwrite_existing);
+    return copy.string();
+}
+
+TEST_F(LoadTest, FileGoneBeforeItsReaderStartsFailsThePreparation) {
+    const std::string path = DisposableCopy("av.mp4");
+    LogCapture log;
+    ASSERT_EQ(videoHelperLoad(player, path.c_str(), 2, 0, 0.0f), 1);
+    // The tracks are read; their report waits on the main queue.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (media::PendingMainTasks() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::filesystem::remove(path);
+    EXPECT_EQ(SettledState(), 6);
+    EXPECT_TRUE(log.Contains("Error - AVAssetReader not in reading state"));
+    EXPECT_TRUE(log.Contains("Error - Unable to prepare media for playback"));
+    EXPECT_TRUE(native::PlayerOfHandle(player)->audioItem() == nullptr) << "no audio player for a failed preparation";
+}
 
 TEST_F(LoadTest, SecondLoadIsRefusedAndChangesNothing) {
     ASSERT_EQ(videoHelperLoad(player, "http://example.com/a.mp4", 1, 0, 0.0f), 1);

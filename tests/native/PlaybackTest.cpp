@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "native/video_player/HandleAccess.h"
 #include "native/video_player/VideoPlayerHelper.h"
@@ -481,6 +485,30 @@ TEST_F(PlaybackTest, AudioOnlyPlaysWithoutAFrameThread) {
     EXPECT_EQ(Texture(), 0u);
     ASSERT_EQ(videoHelperPause(player), 1);
     EXPECT_FALSE(native::PlayerOfHandle(player)->isAudioPlaying());
+}
+
+TEST_F(PlaybackTest, AReaderThatCannotStartAtASeekFailsAtTheNextRead) {
+    DrivenClock clock(100.0);
+    std::filesystem::path copy = std::filesystem::path(testing::TempDir()) /
+                                 ("playback_test_" + std::to_string(::getpid()) + "_av.mp4");
+    std::filesystem::copy_file(testmedia::Path("av.mp4"), copy, std::filesystem::copy_options::overwrite_existing);
+    LoadReady(copy.c_str());
+    ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
+    ASSERT_TRUE(ShowsFrames(1));
+    ASSERT_EQ(videoHelperPause(player), 1);
+    std::filesystem::remove(copy);  // the new reader of the seek cannot open it
+    ASSERT_EQ(videoHelperSeekTo(player, 1.0f), 1);
+    LogCapture log;
+    ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
+    ASSERT_TRUE(UpdateUntil([this] { return videoHelperGetStatus(player) != 3; }));
+    EXPECT_EQ(videoHelperGetStatus(player), 6);
+    EXPECT_TRUE(log.Contains("Error - AVAssetReader not in reading state"));
+    EXPECT_TRUE(log.ContainsPrefix("getNextVideoFrame -> AVAssetReaderStatusFailed: "));
+    EXPECT_FALSE(native::PlayerOfHandle(player)->isAudioPlaying());
+    uint64_t ticks = Counters().ticks;
+    testsupport::PumpFor(100ms);
+    EXPECT_EQ(Counters().ticks, ticks) << "the frame thread has ended";
+    EXPECT_EQ(videoHelperPlay(player, 0, -1.0f), 0);
 }
 
 TEST_F(PlaybackTest, TruncatedFileEndsOrFailsWithoutCrashing) {
