@@ -511,6 +511,18 @@ TEST_F(PlaybackTest, AReaderThatCannotStartAtASeekFailsAtTheNextRead) {
     EXPECT_EQ(videoHelperPlay(player, 0, -1.0f), 0);
 }
 
+TEST_F(PlaybackTest, AudioOnlyDoesNotApplyARequestedPosition) {
+    LoadReady("audio_only.m4a");
+    ASSERT_EQ(videoHelperSeekTo(player, 0.5f), 1);
+    ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
+    EXPECT_TRUE(native::PlayerOfHandle(player)->isAudioPlaying());
+    testsupport::PumpFor(50ms);
+    // Only the frame thread's seek step would move the audio and set its
+    // volume from the position; without pictures there is none.
+    EXPECT_FALSE(native::PlayerOfHandle(player)->audioItem()->GetAudioMix().has_value());
+    EXPECT_EQ(Counters().ticks, 0u);
+}
+
 TEST_F(PlaybackTest, TruncatedFileEndsOrFailsWithoutCrashing) {
     LoadReady("truncated.mp4");
     ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
