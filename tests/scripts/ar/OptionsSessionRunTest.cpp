@@ -140,13 +140,22 @@ TEST(OptionsSessionRun, InFullScreenModeATapOnThePlanePlaysItFullScreenUntilTheU
 TEST(OptionsSessionRun, TheSameTapRunsTheFocusSequence) {
     ASSERT_FALSE(TheRun().frames.empty());
     EXPECT_EQ(TheRun().At(7.9)["focusMode"], "AutofocusContinuous") << "since the kit started";
-    const auto tapped = TheRun().Between(8.0, 10.0);
+    // The single tap is reported once the double-tap window has passed on
+    // the wall clock, so on a loaded machine it comes some frames later: the
+    // sequence is looked for up to the end of the run, and timed from the
+    // moment the tap was taken.
+    const auto tapped = TheRun().Between(8.0, 1e9);
     std::vector<std::string> modes;
+    std::vector<double> changedAt;
     for (const auto& f : tapped) {
         const std::string mode = f["focusMode"];
-        if (modes.empty() || modes.back() != mode) modes.push_back(mode);
+        if (modes.empty() || modes.back() != mode) {
+            modes.push_back(mode);
+            changedAt.push_back(f["time"].get<double>());
+        }
     }
-    EXPECT_EQ(modes, (std::vector<std::string>{"AutofocusContinuous", "AutofocusOnce", "AutofocusContinuous"}));
+    ASSERT_EQ(modes, (std::vector<std::string>{"AutofocusContinuous", "AutofocusOnce", "AutofocusContinuous"}));
+    EXPECT_NEAR(changedAt[2] - changedAt[1], 1.0, 0.05) << "continuous auto-focus a second after the single run";
     int focusLines = 0;
     for (const auto& line : TheRun().log) focusLines += line.ends_with(" INFO  AutofocusContinuous") ? 1 : 0;
     EXPECT_EQ(focusLines, 1);
