@@ -34,6 +34,7 @@
 #endif
 #ifdef ARV_HAVE_APP_FLOW_CONTROLLER
 #include "scripts/flow/AppFlowController.h"
+#include "scripts/flow/TouchGestures.h"
 #endif
 #ifdef ARV_HAVE_FRAME_DRAWER
 #include "platform/engine/render/FrameDrawer.h"
@@ -80,6 +81,15 @@ void PrepareEngine(const RunOptions& o, const Session& s) {
     kit::Kit::Configure(s.kit);
 #ifdef ARV_HAVE_APP_FLOW_CONTROLLER
     scripts::AppFlowController::ResetState();
+    // Session times are engine seconds, and frames can fall behind the wall
+    // clock on a busy machine: the tap window follows the engine's clock, so
+    // that a session's taps pair the same way in every run.
+    scripts::TouchGestures::ResetToInitialState();
+    scripts::TouchGestures::SetClock([] {
+        const std::chrono::duration<double> sinceStart(engine::Time::time());
+        return scripts::TouchGestures::TimePoint(
+            std::chrono::duration_cast<scripts::TouchGestures::TimePoint::duration>(sinceStart));
+    });
 #endif
 }
 
