@@ -146,7 +146,7 @@ void BM_FrameWithPlanesPlaying(benchmark::State& state) {
     const int planes = static_cast<int>(state.range(0));
     const std::string scene = WritePlanesScene(planes);
     std::vector<double> frames;
-    double dropped = 0, handed = 0;
+    double dropped = 0, handed = 0, startWorst = 0;
     for (auto _ : state) {
         PrepareEngine();
         engine::render::FrameDrawer drawer;
@@ -156,7 +156,7 @@ void BM_FrameWithPlanesPlaying(benchmark::State& state) {
         engine::Engine::SetFirstScene(scene);
         engine::Engine::LoadFirstScene();
         // Every plane loads; then its target is found and autoplay starts it;
-        // then four seconds of measured frames.
+        // after the first second of playback, four seconds of measured frames.
         auto deadline = Clock::now();
         for (int warmUp = 0; warmUp < 10 * static_cast<int>(kFrameRate) && PlanesIn(scripts::MediaState::Ready) < planes;
              ++warmUp)
@@ -164,6 +164,12 @@ void BM_FrameWithPlanesPlaying(benchmark::State& state) {
         for (int i = 0; i < planes; ++i) kit::Kit::SetObservedStatus("Target " + std::to_string(i), 3);
         for (int warmUp = 0; warmUp < static_cast<int>(kFrameRate) && PlanesPlaying() < planes; ++warmUp)
             PacedFrame(deadline);
+        // The first second of playback holds the one-time costs (the first
+        // frames decoded, each texture made at the video's size): it is
+        // reported on its own.
+        startWorst = 0;
+        for (int i = 0; i < static_cast<int>(kFrameRate); ++i)
+            startWorst = std::max(startWorst, Milliseconds(PacedFrame(deadline)));
         if (PlanesPlaying() < planes) {
             state.SkipWithError("the planes did not all start playing");
             break;
@@ -187,6 +193,7 @@ void BM_FrameWithPlanesPlaying(benchmark::State& state) {
     state.counters["median_ms"] = frames[frames.size() / 2];
     state.counters["p95_ms"] = frames[frames.size() * 95 / 100];
     state.counters["worst_ms"] = frames.back();
+    state.counters["start_worst_ms"] = startWorst;
     state.counters["dropped"] = dropped;
     state.counters["dropped_share"] = handed + dropped > 0 ? dropped / (handed + dropped) : 0.0;
 }
