@@ -3,6 +3,10 @@ add_library(arv_warnings INTERFACE)
 target_compile_options(arv_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow=local -Wcast-align -Wformat=2
   $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual>)
+# GCC 12 reports std::string concatenations as overlapping copies at -O2
+# (a false positive of its -Wrestrict, fixed in GCC 13).
+target_compile_options(arv_warnings INTERFACE
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-restrict>)
 if(ARV_WERROR)
   target_compile_options(arv_warnings INTERFACE -Werror)
 endif()

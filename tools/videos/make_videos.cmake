@@ -2,7 +2,7 @@
 # ffmpeg command's test sources, from a JSON manifest:
 #   cmake -DMANIFEST=videos.json -DOUT=<resource folder> -DFFMPEG=<ffmpeg> -P make_videos.cmake
 # Each entry: { "path": "Videos/Demo.mp4", "seconds": 6, "size": [640, 360], "fps": 25,
-#               "source": "testsrc2" | "smptebars" | "rgbtestsrc" | "mandelbrot",
+#               "source": "testsrc2" | "smptebars" | "rgbtestsrc",
 #               "toneHz": 440 (0: no audio track), "keyframe": "Textures/Keyframes/Demo.png" }
 file(READ ${MANIFEST} manifest)
 string(JSON count LENGTH "${manifest}" videos)
@@ -18,7 +18,7 @@ foreach(i RANGE ${last})
   string(JSON fps GET "${manifest}" videos ${i} fps)
   string(JSON source GET "${manifest}" videos ${i} source)
   string(JSON tone GET "${manifest}" videos ${i} toneHz)
-  if(NOT source MATCHES "^(testsrc2|smptebars|rgbtestsrc|mandelbrot)$")
+  if(NOT source MATCHES "^(testsrc2|smptebars|rgbtestsrc)$")
     message(FATAL_ERROR "${MANIFEST}: entry ${i}: unknown source '${source}'")
   endif()
   if(path MATCHES "\\.\\." OR path MATCHES "^/")
