@@ -4,8 +4,11 @@
 #include FT_FREETYPE_H
 #include <png.h>
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -50,7 +53,7 @@ std::shared_ptr<Object> LoadText(const std::filesystem::path& file) {
     return std::make_shared<TextAsset>(text.str());
 }
 
-std::shared_ptr<Object> LoadFont(const std::filesystem::path& file) {
+std::shared_ptr<Object> LoadFont(const std::filesystem::path& file, int pixelSize) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) return nullptr;
     FT_Face face = nullptr;
@@ -60,13 +63,32 @@ std::shared_ptr<Object> LoadFont(const std::filesystem::path& file) {
     if (face != nullptr) FT_Done_Face(face);
     FT_Done_FreeType(library);
     if (!ok) return nullptr;
-    return std::make_shared<Font>(file, family);
+    return std::make_shared<Font>(file, family, pixelSize);
+}
+
+std::shared_ptr<Object> LoadTtf(const std::filesystem::path& file) { return LoadFont(file, 0); }
+
+bool IsSafePath(const std::string& path);
+
+// A sized font: a small JSON file { "file": "Face.ttf", "size": 40 } naming a
+// face beside it and the pixel size the font is made for.
+std::shared_ptr<Object> LoadSizedFont(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    const auto json = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+    if (!json.is_object() || !json.contains("file") || !json["file"].is_string() || !json.contains("size") ||
+        !json["size"].is_number_integer())
+        throw std::runtime_error("a sized font is { \"file\": \"<face>.ttf\", \"size\": <pixels> }");
+    const std::string face = json["file"].get<std::string>();
+    const int size = json["size"].get<int>();
+    if (!IsSafePath(face)) throw std::runtime_error("the face \"" + face + "\" must lie beside the file");
+    if (size < 1 || size > 512) throw std::runtime_error("the size must be 1 to 512 pixels");
+    return LoadFont(file.parent_path() / face, size);
 }
 
 ResourceState& Res() {
     static ResourceState state = [] {
         ResourceState s;
-        s.loaders = {{".png", LoadPng}, {".txt", LoadText}, {".ttf", LoadFont}};
+        s.loaders = {{".png", LoadPng}, {".txt", LoadText}, {".ttf", LoadTtf}, {".font", LoadSizedFont}};
         return s;
     }();
     return state;

@@ -3,7 +3,8 @@
 //
 // A path is relative to the resource folder and has no extension
 // ("Textures/Splash"); the file is found by trying the known extensions in
-// order: .png (Texture2D), .txt (TextAsset), .ttf (Font), then those added
+// order: .png (Texture2D), .txt (TextAsset), .ttf (Font), .font (a Font with
+// its pixel size: { "file": "Face.ttf", "size": 40 }), then those added
 // with RegisterLoader (e.g. the GUI's skins). Load<T> gives the first file
 // whose object is a T, or none when none exists or none is a T. Absolute
 // paths and paths with ".." are refused (none, with a warning line).

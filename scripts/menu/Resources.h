@@ -5,11 +5,13 @@
 
 namespace scripts::resource_paths {
 
-// Fonts (Debian's DejaVu faces, copied into Fonts/ by the build).
-inline constexpr const char* kDefaultFont = "Fonts/DejaVuSans";
-inline constexpr const char* kHighDensityFont = "Fonts/DejaVuSans-Bold";
-inline constexpr const char* kLowDensityFont = "Fonts/DejaVuSansCondensed";
-inline constexpr const char* kTallScreenFont = "Fonts/DejaVuSansCondensed-Bold";
+// Fonts: sized fonts (resources/Fonts/*.font) on Debian's DejaVu faces,
+// which the build copies into Fonts/. The sizes fit rows of the menu
+// pictures on the screens each font is chosen for.
+inline constexpr const char* kDefaultFont = "Fonts/Default";
+inline constexpr const char* kHighDensityFont = "Fonts/HighDensity";
+inline constexpr const char* kLowDensityFont = "Fonts/LowDensity";
+inline constexpr const char* kTallScreenFont = "Fonts/TallScreen";
 
 // Menu backgrounds, drawn for an 800-pixel-wide screen: a row is as many
 // units high as its background is pixels high.

@@ -9,7 +9,8 @@
 //     "fillBottom": [r, g, b, a],        optional: vertical gradient to this colour
 //     "border": { "width": 2, "color": [r, g, b, a] },           optional
 //     "shape": { "kind": "play" | "ring" | "cross" | "check" | "disc" | "bars",
-//                "color": [r, g, b, a], "scale": 0.6 } }        optional
+//                "color": [r, g, b, a], "scale": 0.6,
+//                "at": [0.5, 0.5] } }                            optional; "shapes": [...] for several
 // A picture is written only when the manifest or the generator changed.
 
 #include <nlohmann/json.hpp>
@@ -121,7 +122,10 @@ void Shape(Picture& p, const nlohmann::json& j) {
     const Rgba colour = ReadColour(j.at("color"));
     const float scale = j.value("scale", 0.6f);
     const float half = 0.5f * scale * static_cast<float>(std::min(p.width, p.height));
-    const float cx = 0.5f * static_cast<float>(p.width), cy = 0.5f * static_cast<float>(p.height);
+    // "at": the shape's centre as fractions of the picture's size.
+    const float fx = j.contains("at") ? j["at"].at(0).get<float>() : 0.5f;
+    const float fy = j.contains("at") ? j["at"].at(1).get<float>() : 0.5f;
+    const float cx = fx * static_cast<float>(p.width), cy = fy * static_cast<float>(p.height);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const float u = (static_cast<float>(x) + 0.5f - cx) / half;

@@ -15,7 +15,18 @@ std::string GUIStyle::ResolvedFontFile() const {
     return text::DefaultFontPath();
 }
 
-int GUIStyle::ResolvedPixelSize() const { return fontSize > 0 ? fontSize : render::kDefaultPixelSize; }
+int GUIStyle::ResolvedPixelSize() const {
+    if (fontSize > 0) return fontSize;
+    // A font made for a size brings it, like the face itself: the style's,
+    // else the current skin's.
+    Ref<Font> chosen = font;
+    if (!chosen) {
+        const Ref<GUISkin> skin = GUI::skin();
+        if (skin) chosen = skin->font;
+    }
+    if (chosen && chosen->pixelSize() > 0) return chosen->pixelSize();
+    return render::kDefaultPixelSize;
+}
 
 Vector2 GUIStyle::CalcSize(const GUIContent& content) const {
     if (content.text.empty() && content.image)

@@ -7,7 +7,8 @@
 //   - no background in any state, text colour black (0, 0, 0, 1) in every
 //     state;
 //   - font none (the current skin's font is used, and where that is none
-//     too, the built-in DejaVu Sans) at fontSize 0 (16 pixels per em);
+//     too, the built-in DejaVu Sans) at fontSize 0: the font's own size
+//     when it was made for one (a .font resource), else 16 pixels per em;
 //   - alignment UpperLeft, contentOffset (0, 0), no word wrap;
 //   - fixedWidth and fixedHeight 0 (no fixed size).
 //
