@@ -29,19 +29,11 @@
 #include "platform/kit/Kit.h"
 #include "platform/media/MainQueue.h"
 #include "platform/media/ResourceFolder.h"
-#ifdef ARV_HAVE_GUI
 #include "platform/engine/gui/GUIPassRunner.h"
-#endif
-#ifdef ARV_HAVE_APP_FLOW_CONTROLLER
 #include "scripts/flow/AppFlowController.h"
 #include "scripts/flow/TouchGestures.h"
-#endif
-#ifdef ARV_HAVE_FRAME_DRAWER
 #include "platform/engine/render/FrameDrawer.h"
-#endif
-#ifdef ARV_HAVE_MOVIE
 #include "platform/media/movie/MoviePlayerController.h"
-#endif
 
 namespace arviewer {
 namespace {
@@ -64,9 +56,7 @@ void PrepareEngine(const RunOptions& o, const Session& s) {
     engine::Engine::Reset();
     kit::Kit::Reset();
     kit::Kit::Install();
-#ifdef ARV_HAVE_GUI
     engine::GUIPassRunner::Install();
-#endif
     // The movie player takes file URLs, which need an absolute path: a
     // relative --resources would leave full-screen playback without its file.
     const auto resources = std::filesystem::absolute(o.resources);
@@ -79,7 +69,6 @@ void PrepareEngine(const RunOptions& o, const Session& s) {
     engine::Application::SetPlatform(static_cast<engine::RuntimePlatform>(s.platform));
     engine::Engine::SetTimeStep(1.0f / s.frameRate);
     kit::Kit::Configure(s.kit);
-#ifdef ARV_HAVE_APP_FLOW_CONTROLLER
     scripts::AppFlowController::ResetState();
     // Session times are engine seconds, and frames can fall behind the wall
     // clock on a busy machine: the tap window follows the engine's clock, so
@@ -90,7 +79,6 @@ void PrepareEngine(const RunOptions& o, const Session& s) {
         return scripts::TouchGestures::TimePoint(
             std::chrono::duration_cast<scripts::TouchGestures::TimePoint::duration>(sinceStart));
     });
-#endif
 }
 
 // Destroys the scene as the app's end would: OnDestroy reaches every
@@ -113,9 +101,7 @@ public:
 
     ~SessionRun() {
         engine::Engine::SetHook(engine::FrameHook::Draw, {});
-#ifdef ARV_HAVE_FRAME_DRAWER
         drawer_.reset();
-#endif
         log_.Detach();
     }
 
@@ -124,16 +110,10 @@ public:
         log_.Attach();
         engine::Engine::SetHook(engine::FrameHook::Input, [this] { timeline_.RunFrame(frame_); });
         engine::Engine::SetHook(engine::FrameHook::MainQueue, [] { mainQueueDrain(); });
-#ifdef ARV_HAVE_FRAME_DRAWER
         drawer_ = std::make_unique<engine::render::FrameDrawer>();
-#ifdef ARV_HAVE_GUI
         drawer_->SetDrawListSource([] { return &engine::GUIPassRunner::RepaintList(); });
-#endif
-#ifdef ARV_HAVE_MOVIE
         drawer_->SetMovieSource([this] { return ShownMoviePicture(); });
-#endif
         engine::Engine::SetHook(engine::FrameHook::Draw, [this] { drawer_->DrawFrame(); });
-#endif
     }
 
     // The frame loop; returns the number of frames run.
@@ -173,15 +153,10 @@ private:
     }
 
     void Snapshot(const std::string& name) {
-#ifdef ARV_HAVE_FRAME_DRAWER
         drawer_->RequestSnapshot((options_.out / (name + ".png")).string());
         ++snapshots_;
-#else
-        engine::Debug::LogWarning("snapshot \"" + name + "\" skipped: this build draws no frames");
-#endif
     }
 
-#if defined(ARV_HAVE_MOVIE) && defined(ARV_HAVE_FRAME_DRAWER)
     // The full-screen movie covers the app, as the system's player does.
     const engine::render::Picture* ShownMoviePicture() {
         auto player = media::FindMoviePlayerInKeyWindow();
@@ -193,10 +168,8 @@ private:
         moviePicture_.rgba = std::move(picture->rgba);
         return &moviePicture_;
     }
-#endif
 
     static void EndMovie(const std::string& how) {
-#ifdef ARV_HAVE_MOVIE
         auto player = media::FindMoviePlayerInKeyWindow();
         if (!player) {
             engine::Debug::LogWarning("movie \"" + how + "\": no full-screen movie is showing");
@@ -204,9 +177,6 @@ private:
         }
         if (how == "done") player->UserPressDone();
         else player->UserExitFullscreen();
-#else
-        engine::Debug::LogWarning("movie \"" + how + "\" skipped: this build has no movie player");
-#endif
     }
 
     void Progress(double time, int frames) const {
@@ -221,10 +191,8 @@ private:
     LogFile log_;
     TraceWriter trace_;
     Timeline timeline_;
-#ifdef ARV_HAVE_FRAME_DRAWER
     std::unique_ptr<engine::render::FrameDrawer> drawer_;
     engine::render::Picture moviePicture_;
-#endif
     VideoPlayTally plays_;
     int frame_ = 0;
     int snapshots_ = 0;

@@ -8,11 +8,9 @@
 #include "platform/media/Asset.h"
 #include "platform/media/ResourceFolder.h"
 #include "platform/media/Url.h"
-#ifdef ARV_HAVE_VIDEO_SURFACE
 #include "platform/engine/Object.h"
 #include "scripts/video/NativeVideoPlayer.h"
 #include "scripts/video/VideoSurface.h"
-#endif
 
 namespace arviewer {
 namespace {
@@ -31,7 +29,6 @@ std::string MediaProblem(const std::string& path) {
 
 }  // namespace
 
-#ifdef ARV_HAVE_VIDEO_SURFACE
 
 void CheckSceneVideos(const std::string& sceneName) {
     for (const auto& surface : engine::Object::FindObjectsOfType<scripts::VideoSurface>()) {
@@ -60,11 +57,5 @@ void VideoPlayTally::Observe() {
     }
 }
 
-#else
-
-void CheckSceneVideos(const std::string&) {}
-void VideoPlayTally::Observe() {}
-
-#endif
 
 }  // namespace arviewer

@@ -8,12 +8,8 @@
 #include "platform/kit/CameraDevice.h"
 #include "platform/kit/Kit.h"
 #include "platform/kit/TrackableComponent.h"
-#ifdef ARV_HAVE_APP_FLOW_CONTROLLER
 #include "scripts/flow/AppFlowController.h"
-#endif
-#ifdef ARV_HAVE_VIDEO_SURFACE
 #include "scripts/video/VideoSurface.h"
-#endif
 
 namespace arviewer {
 namespace {
@@ -33,7 +29,6 @@ TraceJson Targets() {
     return list;
 }
 
-#ifdef ARV_HAVE_VIDEO_SURFACE
 // Which picture the plane's icon shows: "play", "busy", "error" or "none".
 std::string IconName(scripts::VideoSurface& surface) {
     if (!surface.IconVisible()) return "none";
@@ -79,24 +74,19 @@ TraceJson Surfaces() {
     }
     return list;
 }
-#endif
 
 }  // namespace
 
 const std::vector<TraceField>& TraceFields() {
     static const std::vector<TraceField> fields = {
-#ifdef ARV_HAVE_APP_FLOW_CONTROLLER
         {"flow", [] { return TraceJson(static_cast<int>(scripts::AppFlowController::state)); }},
-#endif
         {"orientation", [] { return TraceJson(static_cast<int>(engine::Screen::orientation())); }},
         {"kitEnabled", [] {
              auto main = kit::Kit::Main();
              return TraceJson(main && main->enabled());
          }},
         {"focusMode", [] { return TraceJson(kit::ToString(kit::CameraDevice::Instance().focusMode())); }},
-#ifdef ARV_HAVE_VIDEO_SURFACE
         {"surfaces", Surfaces},
-#endif
         {"targets", Targets},
     };
     return fields;
