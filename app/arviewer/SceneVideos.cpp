@@ -29,7 +29,6 @@ std::string MediaProblem(const std::string& path) {
 
 }  // namespace
 
-
 void CheckSceneVideos(const std::string& sceneName) {
     for (const auto& surface : engine::Object::FindObjectsOfType<scripts::VideoSurface>()) {
         const std::string& name = surface->videoPath;
@@ -56,6 +55,5 @@ void VideoPlayTally::Observe() {
         if (state == scripts::MediaState::PlayingFullscreen) fullscreen_.insert(plane);
     }
 }
-
 
 }  // namespace arviewer
