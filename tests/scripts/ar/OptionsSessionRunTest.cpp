@@ -3,48 +3,31 @@
 // tap on the plane plays it full screen until the user ends playback, and
 // the same tap runs the focus sequence.
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ArviewerRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
+using arv_test::Picture;
+using arv_test::ReadPng;
 
-    // The mean brightness of the rows [top, bottom), 0 to 255.
-    double MeanBrightness(int top, int bottom) const {
-        double sum = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < width; ++x) {
-                const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-                sum += (p[0] + p[1] + p[2]) / 3.0;
-            }
-        return sum / (static_cast<double>(bottom - top) * width);
-    }
-};
-
-Picture ReadPng(const fs::path& file) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Picture picture;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return picture;
-    image.format = PNG_FORMAT_RGBA;
-    picture.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) return {};
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    return picture;
+// The mean brightness of the rows [top, bottom), 0 to 255.
+double MeanBrightness(const Picture& picture, int top, int bottom) {
+    double sum = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const unsigned char* p = picture.Pixel(x, y);
+            sum += (p[0] + p[1] + p[2]) / 3.0;
+        }
+    return sum / (static_cast<double>(bottom - top) * picture.width);
 }
 
 struct SessionRun {
@@ -78,15 +61,10 @@ const SessionRun& TheRun() {
         fs::remove_all(r.out);
         fs::create_directories(r.out.parent_path());
         const std::string data = ARV_OPTIONS_TEST_DATA;
-        const std::string command = std::string("'") + ARV_VIEWER_BINARY + "' --scene '" + data +
-                                    "/options_scene.json' --session '" + data + "/options_session.json' --out '" +
-                                    r.out.string() + "' --resources '" + ARV_RESOURCES + "' > '" +
-                                    (r.out.string() + ".txt") + "' 2>&1";
-        r.status = std::system(command.c_str());
-        std::ifstream trace(r.out / "trace.jsonl");
-        for (std::string line; std::getline(trace, line);) r.frames.push_back(nlohmann::json::parse(line));
-        std::ifstream log(r.out / "log.txt");
-        for (std::string line; std::getline(log, line);) r.log.push_back(line);
+        r.status = arv_test::RunArviewer(ARV_VIEWER_BINARY, data + "/options_scene.json",
+                                         data + "/options_session.json", r.out, ARV_RESOURCES);
+        r.frames = arv_test::ReadJsonLines(r.out / "trace.jsonl");
+        r.log = arv_test::ReadLines(r.out / "log.txt");
         return r;
     }();
     return run;
@@ -112,8 +90,8 @@ TEST(OptionsSessionRun, DoubleTapOpensTheMenuAndTheFullScreenSwitchClosesIt) {
     ASSERT_EQ(camera.height, 1920);
     // The title and the two switches cover the top of the screen, the close
     // button its bottom; the camera view is dark there.
-    EXPECT_GT(menu.MeanBrightness(0, 340), camera.MeanBrightness(0, 340) + 20);
-    EXPECT_GT(menu.MeanBrightness(1790, 1870), camera.MeanBrightness(1790, 1870) + 20);
+    EXPECT_GT(MeanBrightness(menu, 0, 340), MeanBrightness(camera, 0, 340) + 20);
+    EXPECT_GT(MeanBrightness(menu, 1790, 1870), MeanBrightness(camera, 1790, 1870) + 20);
 }
 
 TEST(OptionsSessionRun, InFullScreenModeATapOnThePlanePlaysItFullScreenUntilTheUserEndsIt) {

@@ -4,13 +4,13 @@
 // while it is visible. The camera settings' focus mode reaches the camera.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/support/ArviewerRun.h"
 
 namespace {
 
@@ -27,15 +27,11 @@ SessionRun RunTheSession() {
     SessionRun run;
     run.out = fs::current_path() / "gaze_scene_run";
     fs::remove_all(run.out);
-    const std::string command = std::string("'") + ARV_VIEWER_BINARY + "' --scene '" + ARV_VIDEO_TEST_DATA +
-                                "/gaze_scene.json' --session '" + ARV_VIDEO_TEST_DATA + "/gaze_session.json' --out '" +
-                                run.out.string() + "' --resources '" + ARV_RESOURCES + "' > '" +
-                                (fs::current_path() / "gaze_scene_run.txt").string() + "' 2>&1";
-    run.status = std::system(command.c_str());
-    std::ifstream trace(run.out / "trace.jsonl");
-    for (std::string line; std::getline(trace, line);) run.frames.push_back(nlohmann::json::parse(line));
-    std::ifstream log(run.out / "log.txt");
-    for (std::string line; std::getline(log, line);) run.log.push_back(line);
+    const std::string data = ARV_VIDEO_TEST_DATA;
+    run.status = arv_test::RunArviewer(ARV_VIEWER_BINARY, data + "/gaze_scene.json", data + "/gaze_session.json",
+                                       run.out, ARV_RESOURCES);
+    run.frames = arv_test::ReadJsonLines(run.out / "trace.jsonl");
+    run.log = arv_test::ReadLines(run.out / "log.txt");
     return run;
 }
 

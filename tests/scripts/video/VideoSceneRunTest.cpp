@@ -2,50 +2,33 @@
 // on autoplay: the target is found, lost for one second, found again, then
 // lost for good. The trace and the snapshots show what the user would see.
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/ArviewerRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
+using arv_test::Picture;
+using arv_test::ReadPng;
 
-    // The colours inside the centre box, each channel cut to 3 bits.
-    std::set<int> CoarseColoursNearCentre(int half) const {
-        std::set<int> colours;
-        for (int y = height / 2 - half; y < height / 2 + half; ++y) {
-            for (int x = width / 2 - half; x < width / 2 + half; ++x) {
-                const unsigned char* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-                colours.insert((p[0] >> 5) << 6 | (p[1] >> 5) << 3 | (p[2] >> 5));
-            }
+// The colours inside the centre box, each channel cut to 3 bits.
+std::set<int> CoarseColoursNearCentre(const Picture& picture, int half) {
+    std::set<int> colours;
+    for (int y = picture.height / 2 - half; y < picture.height / 2 + half; ++y) {
+        for (int x = picture.width / 2 - half; x < picture.width / 2 + half; ++x) {
+            const unsigned char* p = picture.Pixel(x, y);
+            colours.insert((p[0] >> 5) << 6 | (p[1] >> 5) << 3 | (p[2] >> 5));
         }
-        return colours;
     }
-};
-
-Picture ReadPng(const fs::path& file) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Picture picture;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return picture;
-    image.format = PNG_FORMAT_RGBA;
-    picture.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr)) return {};
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    return picture;
+    return colours;
 }
 
 // One run of the session; the checks below read what it wrote.
@@ -69,13 +52,10 @@ SessionRun RunTheSession() {
     SessionRun run;
     run.out = fs::current_path() / "video_scene_run";
     fs::remove_all(run.out);
-    const std::string command = std::string("'") + ARV_VIEWER_BINARY + "' --scene '" + ARV_VIDEO_TEST_DATA +
-                                "/video_scene.json' --session '" + ARV_VIDEO_TEST_DATA + "/video_session.json' --out '" +
-                                run.out.string() + "' --resources '" + ARV_RESOURCES + "' > '" +
-                                (fs::current_path() / "video_scene_run.txt").string() + "' 2>&1";
-    run.status = std::system(command.c_str());
-    std::ifstream trace(run.out / "trace.jsonl");
-    for (std::string line; std::getline(trace, line);) run.frames.push_back(nlohmann::json::parse(line));
+    const std::string data = ARV_VIDEO_TEST_DATA;
+    run.status = arv_test::RunArviewer(ARV_VIEWER_BINARY, data + "/video_scene.json", data + "/video_session.json",
+                                       run.out, ARV_RESOURCES);
+    run.frames = arv_test::ReadJsonLines(run.out / "trace.jsonl");
     return run;
 }
 
@@ -131,8 +111,8 @@ void CheckSnapshotsShowTheMovingVideoOnThePlaneAndNothingWhileLost(const Session
     ASSERT_GT(lost.width, 0);
     ASSERT_GT(playing.width, 0);
     ASSERT_GT(later.width, 0);
-    EXPECT_EQ(lost.CoarseColoursNearCentre(60).size(), 1u) << "the hidden plane leaves the background";
-    EXPECT_GE(playing.CoarseColoursNearCentre(60).size(), 4u) << "the video's picture is on the plane";
+    EXPECT_EQ(CoarseColoursNearCentre(lost, 60).size(), 1u) << "the hidden plane leaves the background";
+    EXPECT_GE(CoarseColoursNearCentre(playing, 60).size(), 4u) << "the video's picture is on the plane";
     EXPECT_NE(playing.rgba, later.rgba) << "new frames keep reaching the texture";
 }
 
