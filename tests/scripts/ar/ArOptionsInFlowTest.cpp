@@ -3,7 +3,6 @@
 // the camera view runs the focus sequence.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -23,6 +22,7 @@
 #include "scripts/flow/TouchGestures.h"
 #include "scripts/video/VideoAppFlowController.h"
 #include "tests/scripts/video/FakeVideoPlayer.h"
+#include "tests/support/GuiTestInput.h"
 
 using scripts::AppFlowController;
 using scripts::FlowState;
@@ -42,12 +42,7 @@ protected:
         kit::Kit::Reset();
         fakeplayer::Reset();
         scripts::TouchGestures::ResetToInitialState();
-        // The tap window follows engine time, so taps are deterministic.
-        scripts::TouchGestures::SetClock([] {
-            return scripts::TouchGestures::TimePoint() +
-                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                       std::chrono::duration<double>(engine::Time::time()));
-        });
+        arv_test::TimeTapsByEngineClock();
         AppFlowController::ResetState();
         engine::Resources::SetRoot(ARV_RESOURCE_DIR);
         engine::Screen::Configure(750, 1334, 326);
@@ -79,15 +74,8 @@ protected:
         ASSERT_EQ(AppFlowController::state, FlowState::Info);
         AppFlowController::state = FlowState::ArView;
     }
-    static engine::Vector2 ToInput(engine::Vector2 gui) {
-        return {gui.x, static_cast<float>(engine::Screen::height()) - gui.y};
-    }
-    static void Press(engine::Vector2 gui) {
-        engine::Input::InjectPointerDown(ToInput(gui));
-        engine::Engine::RunFrame();
-        engine::Input::InjectPointerUp(ToInput(gui));
-        engine::Engine::RunFrame();
-    }
+    static engine::Vector2 ToInput(engine::Vector2 gui) { return arv_test::ToInput(gui); }
+    static void Press(engine::Vector2 gui) { arv_test::PressAndRelease(gui); }
     // A single tap, reported once the double-tap window has passed.
     static void Tap(engine::Vector2 gui) {
         Press(gui);
@@ -100,12 +88,7 @@ protected:
     }
     static engine::Vector2 Centre(const engine::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
-    static std::vector<std::string> ErrorLines() {
-        std::vector<std::string> out;
-        for (const auto& e : engine::Debug::Entries())
-            if (e.level == engine::LogLevel::Error) out.push_back(e.text);
-        return out;
-    }
+    static std::vector<std::string> ErrorLines() { return arv_test::ErrorLines(); }
     static std::vector<std::string> FocusCalls() {
         std::vector<std::string> out;
         for (const auto& call : kit::CameraDevice::Instance().Calls())

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "scripts/flow/AppRoot.h"
 #include "scripts/flow/MenuControllerBase.h"
 #include "scripts/flow/TouchGestures.h"
+#include "tests/support/GuiTestInput.h"
 
 namespace flowtest {
 
@@ -68,12 +68,7 @@ protected:
         kit::Kit::Install();
         kit::Kit::Reset();
         scripts::TouchGestures::ResetToInitialState();
-        // The tap window follows engine time, so taps are deterministic.
-        scripts::TouchGestures::SetClock([] {
-            return scripts::TouchGestures::TimePoint() +
-                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                       std::chrono::duration<double>(engine::Time::time()));
-        });
+        arv_test::TimeTapsByEngineClock();
         scripts::AppFlowController::ResetState();
         engine::Resources::SetRoot(ARV_RESOURCE_DIR);
         engine::Screen::Configure(640, 1136, 326);
@@ -108,16 +103,9 @@ protected:
         while (engine::Time::time() + kStep * 0.5f < seconds) engine::Engine::RunFrame();
     }
 
-    static engine::Vector2 ToInput(engine::Vector2 gui) {
-        return {gui.x, static_cast<float>(engine::Screen::height()) - gui.y};
-    }
+    static engine::Vector2 ToInput(engine::Vector2 gui) { return arv_test::ToInput(gui); }
     // A press in one frame and its release in the next, at a GUI point.
-    static void Tap(engine::Vector2 gui) {
-        engine::Input::InjectPointerDown(ToInput(gui));
-        engine::Engine::RunFrame();
-        engine::Input::InjectPointerUp(ToInput(gui));
-        engine::Engine::RunFrame();
-    }
+    static void Tap(engine::Vector2 gui) { arv_test::PressAndRelease(gui); }
     // The back input held for one frame, then long enough released that
     // the next back press counts again.
     static void Back() {
@@ -127,12 +115,7 @@ protected:
         RunUntil(engine::Time::time() + 1.25f);
     }
 
-    static std::vector<std::string> ErrorLines() {
-        std::vector<std::string> out;
-        for (const auto& e : engine::Debug::Entries())
-            if (e.level == engine::LogLevel::Error) out.push_back(e.text);
-        return out;
-    }
+    static std::vector<std::string> ErrorLines() { return arv_test::ErrorLines(); }
 };
 
 }  // namespace flowtest

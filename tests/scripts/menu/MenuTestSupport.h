@@ -21,6 +21,7 @@
 #include "platform/engine/gui/GUIStyle.h"
 #include "platform/engine/gui/GUIPassRunner.h"
 #include "scripts/flow/TouchGestures.h"
+#include "tests/support/GuiTestInput.h"
 
 namespace menutest {
 
@@ -61,23 +62,11 @@ protected:
         host->draw = std::move(draw);
     }
 
-    static engine::Vector2 ToInput(engine::Vector2 gui) {
-        return {gui.x, static_cast<float>(engine::Screen::height()) - gui.y};
-    }
+    static engine::Vector2 ToInput(engine::Vector2 gui) { return arv_test::ToInput(gui); }
     // A press in one frame and its release in the next, at a GUI point.
-    static void Tap(engine::Vector2 gui) {
-        engine::Input::InjectPointerDown(ToInput(gui));
-        engine::Engine::RunFrame();
-        engine::Input::InjectPointerUp(ToInput(gui));
-        engine::Engine::RunFrame();
-    }
+    static void Tap(engine::Vector2 gui) { arv_test::PressAndRelease(gui); }
 
-    static std::vector<std::string> ErrorLines() {
-        std::vector<std::string> out;
-        for (const auto& e : engine::Debug::Entries())
-            if (e.level == engine::LogLevel::Error) out.push_back(e.text);
-        return out;
-    }
+    static std::vector<std::string> ErrorLines() { return arv_test::ErrorLines(); }
 };
 
 }  // namespace menutest
