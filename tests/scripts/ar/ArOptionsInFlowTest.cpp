@@ -22,6 +22,7 @@
 #include "scripts/flow/TouchGestures.h"
 #include "scripts/video/VideoAppFlowController.h"
 #include "tests/scripts/video/FakeVideoPlayer.h"
+#include "tests/support/CameraCalls.h"
 #include "tests/support/GuiTestInput.h"
 
 using scripts::AppFlowController;
@@ -89,12 +90,7 @@ protected:
     static engine::Vector2 Centre(const engine::Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
     static std::vector<std::string> ErrorLines() { return arv_test::ErrorLines(); }
-    static std::vector<std::string> FocusCalls() {
-        std::vector<std::string> out;
-        for (const auto& call : kit::CameraDevice::Instance().Calls())
-            if (call.operation == "SetFocusMode") out.push_back(call.argument);
-        return out;
-    }
+    static std::vector<std::string> FocusCalls() { return arv_test::FocusModeRequests(); }
 
     engine::Ref<scripts::ArOptionsController> options;
     const engine::Vector2 middle{375, 600};

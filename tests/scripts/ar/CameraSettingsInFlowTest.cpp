@@ -21,6 +21,7 @@
 #include "scripts/flow/TouchGestures.h"
 #include "scripts/video/VideoAppFlowController.h"
 #include "tests/scripts/video/FakeVideoPlayer.h"
+#include "tests/support/CameraCalls.h"
 
 using kit::CameraFocusMode;
 using scripts::AppFlowController;
@@ -69,12 +70,7 @@ protected:
     static void RunUntil(double time) {
         while (engine::Time::time() + kStep * 0.5 < time) engine::Engine::RunFrame();
     }
-    static std::vector<std::string> FocusCalls() {
-        std::vector<std::string> out;
-        for (const auto& call : kit::CameraDevice::Instance().Calls())
-            if (call.operation == "SetFocusMode") out.push_back(call.argument);
-        return out;
-    }
+    static std::vector<std::string> FocusCalls() { return arv_test::FocusModeRequests(); }
 };
 
 TEST_F(CameraSettingsInFlowTest, TheMenusContinuousFocusAtTheSplashsEndReplacesTheSceneFocusMode) {
