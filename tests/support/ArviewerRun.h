@@ -67,4 +67,14 @@ inline std::vector<nlohmann::json> ReadJsonLines(const std::filesystem::path& fi
     return values;
 }
 
+// The trace frames whose "time" lies in [from, to).
+inline std::vector<nlohmann::json> FramesBetween(const std::vector<nlohmann::json>& frames, double from, double to) {
+    std::vector<nlohmann::json> found;
+    for (const auto& f : frames) {
+        const double t = f["time"].get<double>();
+        if (t >= from && t < to) found.push_back(f);
+    }
+    return found;
+}
+
 }  // namespace arv_test

@@ -39,12 +39,7 @@ struct SessionRun {
 
     // The frames whose time lies in [from, to).
     std::vector<nlohmann::json> Between(double from, double to) const {
-        std::vector<nlohmann::json> found;
-        for (const auto& f : frames) {
-            const double t = f["time"].get<double>();
-            if (t >= from && t < to) found.push_back(f);
-        }
-        return found;
+        return arv_test::FramesBetween(frames, from, to);
     }
 };
 
