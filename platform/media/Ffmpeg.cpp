@@ -62,3 +62,26 @@ double Seconds(int64_t timestamp, AVRational timeBase) {
 }
 
 }  // namespace media::ffmpeg
+
+namespace media::ffmpeg {
+
+double MediaOriginSeconds(const AVFormatContext* format) {
+    if (format == nullptr) return 0;
+    if (format->start_time != AV_NOPTS_VALUE) return Seconds(format->start_time, AV_TIME_BASE_Q);
+    bool found = false;
+    double earliest = 0;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVStream* stream = format->streams[i];
+        if (stream->start_time == AV_NOPTS_VALUE) continue;
+        double start = Seconds(stream->start_time, stream->time_base);
+        if (!found || start < earliest) earliest = start;
+        found = true;
+    }
+    return found ? earliest : 0;
+}
+
+double MediaSeconds(int64_t timestamp, const AVStream* stream, double originSeconds) {
+    return Seconds(timestamp, stream->time_base) - originSeconds;
+}
+
+}  // namespace media::ffmpeg

@@ -54,6 +54,17 @@ CodecPtr OpenDecoder(const AVStream* stream, int threads, std::string* error);
 // Seconds of a time stamp in a stream's time base.
 double Seconds(int64_t timestamp, AVRational timeBase);
 
+// The media time origin of an opened file, in seconds of its time stamps:
+// the container's start time when it has one, else the earliest start time
+// of its streams, else 0. Every position the layer reports, and every
+// position it is asked for, is media time: time stamp minus this origin, so
+// that each clip starts at 0 whatever its container wrote. Video and audio
+// share the one origin, which keeps their relation as the file has it.
+double MediaOriginSeconds(const AVFormatContext* format);
+
+// Media time of a stream's time stamp (see MediaOriginSeconds).
+double MediaSeconds(int64_t timestamp, const AVStream* stream, double originSeconds);
+
 // Silences FFmpeg's own console messages below errors, once per process.
 void QuietLibraryLog();
 
