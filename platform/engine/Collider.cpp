@@ -13,7 +13,17 @@ Ref<Transform> RaycastHit::transform() const {
     return collider ? collider->transform() : Ref<Transform>();
 }
 
-bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+bool Collider::IsHittable() const {
+    if (!enabled_) return false;
+    auto go = gameObject();
+    return go && go->activeInHierarchy();
+}
+
+bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    return IsHittable() && CastShape(ray, hit, maxDistance);
+}
+
+bool BoxCollider::CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     auto t = transform();
     if (!t) return false;
     // Slab test in the box's local space; distances are measured in world units.
@@ -70,7 +80,6 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
     bool found = false;
     RaycastHit best;
     for (const auto& collider : Object::FindObjectsOfType<Collider>()) {
-        if (!collider->enabled()) continue;
         auto go = collider->gameObject();
         const int layer = go->layer();
         if (layer < 0 || layer > 31 || (layerMask & (1 << layer)) == 0) continue;

@@ -13,11 +13,18 @@ class Collider : public Component {
 public:
     bool enabled() const { return enabled_; }
     void set_enabled(bool value) { enabled_ = value; }
-    // Casts against this collider only, whether enabled or not; true and the
-    // nearest hit within maxDistance when the ray meets it from outside (a
-    // ray starting inside the collider does not hit it).
-    virtual bool Raycast(const Ray& ray, RaycastHit& hit,
-                         float maxDistance = std::numeric_limits<float>::infinity()) const = 0;
+    // True when casts can hit it: enabled, on an object active in the hierarchy.
+    bool IsHittable() const;
+    // Casts against this collider only; true and the nearest hit within
+    // maxDistance when the ray meets it from outside (a ray starting inside
+    // the collider does not hit it). A collider that is not hittable is
+    // never hit, as in the real engine.
+    bool Raycast(const Ray& ray, RaycastHit& hit,
+                 float maxDistance = std::numeric_limits<float>::infinity()) const;
+
+protected:
+    // The cast against the shape alone, whatever the collider's state.
+    virtual bool CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) const = 0;
 
 private:
     bool enabled_ = true;
@@ -29,8 +36,8 @@ public:
     void set_center(Vector3 c) { center_ = c; }
     Vector3 size() const { return size_; }
     void set_size(Vector3 s) { size_ = s; }
-    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
-    using Collider::Raycast;
+protected:
+    bool CastShape(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
 
 private:
     Vector3 center_;

@@ -64,13 +64,47 @@ TEST_F(PhysicsTest, ColliderRaycastUsesTheTransform) {
     go->transform()->set_localScale({0.1f, 0.1f, 0.1f});
     auto plate = go->AddComponent<BoxCollider>();
     plate->set_size({10, 0, 10});
-    plate->set_enabled(false);
     RaycastHit hit;
-    EXPECT_TRUE(plate->Raycast(Ray({0.4f, 0.4f, 0}, {0, 0, 1}), hit, 100)) << "a collider cast ignores enabled";
+    EXPECT_TRUE(plate->Raycast(Ray({0.4f, 0.4f, 0}, {0, 0, 1}), hit, 100));
     EXPECT_NEAR(hit.distance, 3.0f, 1e-4f);
     EXPECT_TRUE(hit.transform() == go->transform());
     EXPECT_FALSE(plate->Raycast(Ray({0.6f, 0, 0}, {0, 0, 1}), hit, 100)) << "outside its half-width of 0.5";
     EXPECT_FALSE(plate->Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, 2.9f));
+}
+
+// A collider switched off, or on an object that is not active in the
+// hierarchy, is hit by neither cast, and is hit again once it is back.
+TEST_F(PhysicsTest, ACollidersOwnCastMissesItWhileItIsOffOrInactive) {
+    const struct {
+        const char* name;
+        void (*switchOff)(const Ref<BoxCollider>&, const Ref<GameObject>& parent);
+        void (*switchOn)(const Ref<BoxCollider>&, const Ref<GameObject>& parent);
+    } cases[] = {
+        {"collider disabled", [](const auto& box, const auto&) { box->set_enabled(false); },
+         [](const auto& box, const auto&) { box->set_enabled(true); }},
+        {"object inactive", [](const auto& box, const auto&) { box->gameObject()->SetActive(false); },
+         [](const auto& box, const auto&) { box->gameObject()->SetActive(true); }},
+        {"parent inactive", [](const auto&, const auto& parent) { parent->SetActive(false); },
+         [](const auto&, const auto& parent) { parent->SetActive(true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parent = GameObject::Create("target");
+        auto box = Box("box", 5);
+        box->transform()->SetParent(parent->transform(), true);
+        const Ray ray({0, 0, 0}, {0, 0, 1});
+        RaycastHit hit;
+        ASSERT_TRUE(box->Raycast(ray, hit, 100));
+        c.switchOff(box, parent);
+        hit = RaycastHit();
+        EXPECT_FALSE(box->Raycast(ray, hit, 100));
+        EXPECT_TRUE(hit.collider == nullptr) << "a miss leaves the hit alone";
+        EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}), "none");
+        c.switchOn(box, parent);
+        EXPECT_TRUE(box->Raycast(ray, hit, 100));
+        EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}), "box");
+        Object::DestroyImmediate(parent);
+    }
 }
 
 TEST_F(PhysicsTest, ScreenPointToRayUsesBottomLeftPixels) {

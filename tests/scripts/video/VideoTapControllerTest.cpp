@@ -12,6 +12,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
+#include "platform/kit/Kit.h"
 #include "platform/kit/KitArManager.h"
 #include "scripts/ar/ArOptionsController.h"
 #include "scripts/flow/TouchGestures.h"
@@ -251,6 +252,27 @@ TEST_F(TapTest, TheFirstListedPlaneHitWinsWhateverTheDistance) {
     EXPECT_EQ(VideoTapController::PickVideo(kCentre), far.surface);
     engine::Object::DestroyImmediate(far.object);
     EXPECT_EQ(VideoTapController::PickVideo(kCentre), near.surface);
+}
+
+// A lost target switches its plane's collider off: a tap where the plane
+// was neither picks it nor starts its video, which nobody could see.
+TEST_F(TapTest, ATapWhereALostTargetsPlaneWasDoesNothing) {
+    AddKit();
+    videotest::Target target = AddTarget("Poster");
+    target.object->transform()->set_position({0, 0, 5});
+    Plane p = AddPlane(target.object);
+    p.object->AddComponent<engine::BoxCollider>()->set_size({2, 2, 0.01f});
+    BringToRunning(p, 1, 4);
+    kit::Kit::SetObservedStatus("Poster", kit::Tracked);
+    Frames(1);
+    ASSERT_EQ(VideoTapController::PickVideo(kCentre), p.surface) << "a tracked target's plane is picked";
+    kit::Kit::SetObservedStatus("Poster", kit::NotFound);
+    Frames(1);
+    ASSERT_FALSE(p.renderer->enabled());
+    fakeplayer::ClearCalls();
+    SingleTap();
+    EXPECT_EQ(tap->PickedVideo(), nullptr);
+    EXPECT_EQ(Commands(), std::vector<std::string>{});
 }
 
 TEST_F(TapTest, PickingReachesTenThousandUnits) {
