@@ -21,12 +21,13 @@
 #include "scripts/menu/MenuButton.h"
 #include "scripts/menu/MenuLabel.h"
 #include "scripts/menu/MenuPage.h"
+#include "scripts/menu/MenuTexts.h"
 #include "scripts/menu/MenuToggle.h"
 
 namespace scripts {
 
 namespace options_texts {
-inline constexpr const char* kTitle = "Options";
+inline constexpr const char* kTitle = menu_texts::kOptionsTitle;
 inline constexpr const char* kFullscreenSwitch = "Play videos full screen";
 inline constexpr const char* kExtendedTrackingFailed = "Extended tracking could not be switched on every image target";
 }  // namespace options_texts

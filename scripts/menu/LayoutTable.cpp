@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "platform/engine/Screen.h"
-#include "scripts/ar/ArOptionsMenu.h"
+#include "scripts/menu/MenuTexts.h"
 #include "scripts/menu/MenuWidget.h"
 #include "scripts/menu/Resources.h"
 
@@ -31,7 +31,7 @@ std::array<std::string, LayoutTable::kTextCount> Texts() {
             "Done", "Cancel", "Apply", "Reset", "On", "Off", "Yes", "No", "Loading",
             "Ready", "Paused", "Stopped", "Playing", "Failed", "Not ready",
             "End reached", "Tap to play", "Double tap for the menu", "Point at a picture",
-            "Hold the camera still", "Move closer", "Too dark", options_texts::kTitle,
+            "Hold the camera still", "Move closer", "Too dark", menu_texts::kOptionsTitle,
             "Close"};
 }
 
