@@ -30,18 +30,29 @@ bool TouchGestures::tapHandled = false;
 int TouchGestures::doubleTapMillis = kInitialDoubleTapMillis;
 float TouchGestures::maxTapDistance = kInitialMaxTapDistance;
 bool TouchGestures::tapPending = false;
+bool TouchGestures::pressConsumedUntilRelease = false;
 engine::Vector3 TouchGestures::lastTapPosition;
 TouchGestures::TimePoint TouchGestures::lastTapTime;
 TouchGestures::Clock TouchGestures::clock;
 
 void TouchGestures::Poll() {
     PollBack();
-    if (inputConsumed) {
+    const bool released = engine::Input::GetMouseButtonUp(kPrimaryPointer);
+    const bool heldByWidget = released && pressConsumedUntilRelease;
+    if (released) pressConsumedUntilRelease = false;
+    if (inputConsumed || heldByWidget) {
         // A widget used the pointer: this frame's pointer belongs to it.
         inputConsumed = false;
         return;
     }
     PollTaps();
+}
+
+void TouchGestures::ConsumeUntilRelease() {
+    // A press released in the frame it went down has had its release seen
+    // by this frame's poll already; nothing is left to consume.
+    if (engine::Input::GetMouseButtonUp(kPrimaryPointer)) return;
+    pressConsumedUntilRelease = true;
 }
 
 void TouchGestures::SetClock(Clock replacement) { clock = std::move(replacement); }
@@ -57,6 +68,7 @@ void TouchGestures::ResetToInitialState() {
     doubleTapMillis = kInitialDoubleTapMillis;
     maxTapDistance = kInitialMaxTapDistance;
     tapPending = false;
+    pressConsumedUntilRelease = false;
     lastTapPosition = engine::Vector3();
     lastTapTime = TimePoint();
     clock = nullptr;

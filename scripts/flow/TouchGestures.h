@@ -6,6 +6,10 @@
 // the screen flow. Widgets that used the pointer in their GUI pass set
 // inputConsumed, so that the next Poll ignores the pointer in that frame
 // (and a press on a menu does not also count as a tap on the camera view).
+// The GUI passes come after the poll in a frame, so a widget that sees a
+// press go down cannot mark its release in time: a screen that covers the
+// camera view calls ConsumeUntilRelease instead, and the release of that
+// press, however many frames later, is no tap either.
 //
 // Two clocks:
 //   - the back latch runs on the engine's time since start: the event is
@@ -42,6 +46,9 @@ public:
 
     // Set by widgets that used the pointer; only Poll clears it.
     static bool inputConsumed;
+    // The press that went down in this frame belongs to a widget up to and
+    // including its release; Poll forgets it at the release.
+    static void ConsumeUntilRelease();
     static engine::Event<> onDoubleTap;
     static engine::Event<> onSingleTap;
     static engine::Event<> onBack;
@@ -70,6 +77,7 @@ private:
     static int doubleTapMillis;
     static float maxTapDistance;  // fraction of the shorter screen side
     static bool tapPending;
+    static bool pressConsumedUntilRelease;
     static engine::Vector3 lastTapPosition;  // pixels
     static TimePoint lastTapTime;
     static Clock clock;

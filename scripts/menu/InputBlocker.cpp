@@ -18,8 +18,11 @@ InputBlocker::InputBlocker()
 
 void InputBlocker::Draw() {
     engine::GUI::Box(rect_, "", style_);
-    if (engine::Input::GetMouseButtonDown(0) || engine::Input::GetMouseButtonUp(0))
-        TouchGestures::inputConsumed = true;
+    const bool down = engine::Input::GetMouseButtonDown(0);
+    if (down || engine::Input::GetMouseButtonUp(0)) TouchGestures::inputConsumed = true;
+    // The gestures have polled this frame already; they would see the
+    // release of a press held over several frames as a tap.
+    if (down) TouchGestures::ConsumeUntilRelease();
 }
 
 }  // namespace scripts

@@ -1,7 +1,8 @@
 #pragma once
 // InputBlocker: a full-screen box drawn under a screen that covers the camera
 // view. Every touch that goes down or up while it is drawn counts as used,
-// wherever it lies.
+// wherever it lies, and a touch that goes down while it is drawn stays used
+// through its release.
 //
 // Its rectangle is the screen as it was when the blocker was made; it does
 // not follow a later turn of the screen.

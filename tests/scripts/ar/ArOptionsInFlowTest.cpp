@@ -1,8 +1,11 @@
 // The options menu in the app's screen flow, with real touches: the double
-// tap opens it, its switches and button move the flow, and a single tap on
-// the camera view runs the focus sequence.
+// tap opens it, its switches and button move the flow, a single tap on the
+// camera view runs the focus sequence, and no press on a screen that covers
+// the camera view reaches it as a tap, however long it is held.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,9 +54,9 @@ protected:
         engine::GameObject::Create("Kit")->AddComponent<kit::KitBehaviour>();
         auto flowObject = engine::GameObject::Create("Flow");
         options = flowObject->AddComponent<scripts::ArOptionsController>();
-        auto flow = flowObject->AddComponent<scripts::VideoAppFlowController>();
+        flow = flowObject->AddComponent<scripts::VideoAppFlowController>();
         flow->menuController = options;
-        auto root = engine::GameObject::Create("AppRoot")->AddComponent<scripts::AppRoot>();
+        root = engine::GameObject::Create("AppRoot")->AddComponent<scripts::AppRoot>();
         root->flowController = flow;
     }
     void TearDown() override {
@@ -93,6 +96,8 @@ protected:
     static std::vector<std::string> FocusCalls() { return arv_test::FocusModeRequests(); }
 
     engine::Ref<scripts::ArOptionsController> options;
+    engine::Ref<scripts::VideoAppFlowController> flow;
+    engine::Ref<scripts::AppRoot> root;
     const engine::Vector2 middle{375, 600};
 };
 
@@ -142,6 +147,72 @@ TEST_F(OptionsInFlowTest, KitStartsDuringTheSplashAndASingleTapOnTheCameraViewFo
     kit::CameraDevice::Instance().ClearCalls();
     Tap({375, 1000});
     EXPECT_EQ(FocusCalls(), std::vector<std::string>{});
+}
+
+// A real press lasts several frames. The gestures poll before the GUI
+// passes of a frame, so only a press that the covering screen holds on to
+// through its release stays off the camera view. A press on the camera view
+// itself is the control: it is one tap for every length.
+TEST_F(OptionsInFlowTest, APressOnACoveringScreenIsNoTapHoweverLongItIsHeld) {
+    enum class Screen { Info, Menu, ErrorBox, CameraView };
+    const struct {
+        const char* name;
+        Screen screen;
+        // Where the press lands, on the screen as it is shown.
+        std::function<engine::Vector2()> where;
+        FlowState after;
+        int taps;
+    } places[] = {
+        {"information text", Screen::Info,
+         [this] { return Centre(flow->infoScreen->ComputeLayout().textArea); }, FlowState::Info, 0},
+        {"information button", Screen::Info,
+         [this] { return Centre(flow->infoScreen->ComputeLayout().button); }, FlowState::ArView, 0},
+        {"menu title", Screen::Menu,
+         [this] { return Centre(options->Menu()->Title()->rect().ToScreen()); }, FlowState::Menu, 0},
+        {"menu close button", Screen::Menu,
+         [this] { return Centre(options->Menu()->CloseButton()->rect()); }, FlowState::ArView, 0},
+        {"error box message", Screen::ErrorBox, [] { return engine::Vector2{375, 667}; },
+         FlowState::Info, 0},
+        {"camera view", Screen::CameraView, [this] { return middle; }, FlowState::ArView, 1},
+    };
+    for (const auto& place : places) {
+        for (const int heldFrames : {1, 2, 10}) {
+            SCOPED_TRACE(std::string(place.name) + ", held " + std::to_string(heldFrames) + " frames");
+            SetUp();
+            if (place.screen == Screen::ErrorBox)
+                kit::Kit::Configure({.startAt = 0.0f, .initError = -3, .refusedCameraCalls = {}});
+            RunFor(4.25f);
+            if (place.screen == Screen::ErrorBox) {
+                ASSERT_TRUE(root->initFailed());
+            }
+            if (place.screen == Screen::Menu || place.screen == Screen::CameraView) {
+                AppFlowController::state = FlowState::ArView;
+                if (place.screen == Screen::Menu) DoubleTap(middle);
+            }
+            int taps = 0;
+            const auto token = engine::MakeEventToken();
+            scripts::TouchGestures::onSingleTap.Add(token, [&taps] { ++taps; });
+            scripts::TouchGestures::onDoubleTap.Add(token, [&taps] { ++taps; });
+            kit::CameraDevice::Instance().ClearCalls();
+
+            const engine::Vector2 at = place.where();
+            engine::Input::InjectPointerDown(ToInput(at));
+            for (int i = 0; i < heldFrames; ++i) engine::Engine::RunFrame();
+            engine::Input::InjectPointerUp(ToInput(at));
+            RunFor(1.0f);
+            EXPECT_EQ(taps, place.taps);
+            EXPECT_EQ(AppFlowController::state, place.after);
+            const auto focusCalls = FocusCalls();
+            EXPECT_EQ(std::count(focusCalls.begin(), focusCalls.end(), "AutofocusOnce"), place.taps)
+                << "a tap on the camera view runs the focus sequence";
+            if (place.screen == Screen::ErrorBox) continue;  // no gestures while the box is up
+
+            // The press is over: the next tap on the camera view counts.
+            AppFlowController::state = FlowState::ArView;
+            Tap(middle);
+            EXPECT_EQ(taps, place.taps + 1);
+        }
+    }
 }
 
 }  // namespace

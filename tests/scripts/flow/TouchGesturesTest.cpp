@@ -175,6 +175,54 @@ TEST_F(TouchGesturesTest, BackComesBeforeTheTapEventInOnePoll) {
     EXPECT_EQ(Frame(501), "back+single");
 }
 
+// Stands for a covering screen's GUI pass, which comes after the poll in a
+// frame: it claims every press that goes down while it is shown.
+class PressClaimer : public engine::ScriptBehaviour {
+public:
+    void Update() override {
+        if (engine::Input::GetMouseButtonDown(0)) TouchGestures::ConsumeUntilRelease();
+    }
+};
+
+// Each step is a frame 20 ms after the previous one: 'D' the pointer goes
+// down, 'U' it goes up, 'T' both (a press and release in one frame), '.'
+// nothing; the claimer is shown in the frames marked in `claimed`.
+TEST_F(TouchGesturesTest, APressClaimedUntilReleaseIsNoTapAndLeavesTheNextPressAlone) {
+    const struct {
+        const char* name;
+        const char* pointer;
+        const char* claimed;
+        const char* expected;  // 'S' where the single tap is raised
+    } cases[] = {
+        {"claimed press held over frames, then a tap",
+         "D....U....D.U.............................",
+         "YYYYYY....................................",
+         "......................................S..."},
+        {"a press and release in one frame leaves nothing claimed",
+         "T.............................T.............................",
+         "Y...........................................................",
+         "..........................S.............................S..."},
+        {"a press that began on the camera view is a tap",
+         "D....U.............................",
+         "....YY.............................",
+         "...............................S..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        auto claimer = engine::GameObject::Create("Screen")->AddComponent<PressClaimer>();
+        std::string got;
+        for (int i = 0; c.pointer[i] != '\0'; ++i) {
+            claimer->set_enabled(c.claimed[i] == 'Y');
+            if (c.pointer[i] == 'D' || c.pointer[i] == 'T') engine::Input::InjectPointerDown(P{500, 500});
+            if (c.pointer[i] == 'U' || c.pointer[i] == 'T') engine::Input::InjectPointerUp(P{500, 500});
+            got += Frame(20 * i) == "single" ? 'S' : '.';
+        }
+        EXPECT_EQ(got, c.expected);
+        TearDown();
+    }
+}
+
 TEST_F(TouchGesturesTest, TheBackKeyIsSeenEvenWhenThePointerWasConsumed) {
     engine::Input::SetKeyHeld(27, true);
     TouchGestures::inputConsumed = true;

@@ -1,10 +1,8 @@
-// Drawing a menu page, and how a press on a shown page meets the gesture
-// poll in the engine's frame order.
+// Drawing a menu page: its widgets in order and the pictures of their
+// states. How a press on a shown page meets the gesture poll is tested with
+// the options menu in the flow (tests/scripts/ar).
 
-#include <chrono>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -23,7 +21,6 @@ namespace {
 using engine::Rect;
 using menutest::MenuTest;
 using scripts::MenuPage;
-using scripts::TouchGestures;
 namespace paths = scripts::resource_paths;
 
 using MenuPageDrawTest = MenuTest;
@@ -122,71 +119,6 @@ TEST_F(MenuPicturesTest, APictureButtonWhosePictureIsDestroyedDrawsWithoutIt) {
     Tap({200, 200});
     EXPECT_EQ(clicks, 1) << "it still works as a button";
     EXPECT_TRUE(ErrorLines().empty());
-}
-
-// --- A shown page and the gestures in one frame loop -----------------------
-
-// Polls the gestures in Update, as the scene root does; the GUI passes run
-// after Update in each frame.
-class Poller : public engine::ScriptBehaviour {
-public:
-    void Update() override { TouchGestures::Poll(); }
-};
-
-class PageAndGesturesTest : public MenuTest {
-protected:
-    void SetUp() override {
-        MenuTest::SetUp();
-        TouchGestures::SetClock([this] { return TouchGestures::TimePoint() + now_; });
-        engine::GameObject::Create("Root")->AddComponent<Poller>();
-        TouchGestures::onSingleTap.Add(token_, [this] { taps_.push_back("single"); });
-        TouchGestures::onDoubleTap.Add(token_, [this] { taps_.push_back("double"); });
-        page_ = std::make_shared<MenuPage>();
-        close_ = page_->AddButton("Close", Rect(0, 1800, 1080, 90));
-        close_->Clicked.Add(token_, [this] { ++clicks_; });
-        auto page = page_;
-        Show([page] { page->Draw(); });
-    }
-
-    // Frames 20 ms apart on the tap clock.
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            engine::Engine::RunFrame();
-            now_ += std::chrono::milliseconds(20);
-        }
-    }
-
-    std::chrono::milliseconds now_{0};
-    engine::EventToken token_ = engine::MakeEventToken();
-    std::vector<std::string> taps_;
-    int clicks_ = 0;
-    std::shared_ptr<MenuPage> page_;
-    std::shared_ptr<scripts::MenuButton> close_;
-};
-
-// The blocker marks the press in its frame; the poll of the next frame
-// clears the mark and so skips the release that comes in that frame.
-TEST_F(PageAndGesturesTest, AQuickTapOnTheMenuIsNoTapOnTheCameraView) {
-    Frames(1);
-    engine::Input::InjectPointerDown(ToInput({540, 1845}));
-    Frames(1);
-    engine::Input::InjectPointerUp(ToInput({540, 1845}));
-    Frames(60);
-    EXPECT_EQ(clicks_, 1);
-    EXPECT_TRUE(taps_.empty());
-}
-
-// The poll runs before the GUI in each frame, so a press held over several
-// frames has its mark cleared before the release: the poll of the release
-// frame sees the release, and a single tap follows once the window passes.
-TEST_F(PageAndGesturesTest, AHeldPressIsSeenByThePollOfItsReleaseFrame) {
-    Frames(1);
-    engine::Input::InjectPointerDown(ToInput({540, 1845}));
-    Frames(5);
-    engine::Input::InjectPointerUp(ToInput({540, 1845}));
-    Frames(60);
-    EXPECT_EQ(clicks_, 1);
-    EXPECT_EQ(taps_, std::vector<std::string>{"single"});
 }
 
 }  // namespace
