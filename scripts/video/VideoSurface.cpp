@@ -87,7 +87,7 @@ void VideoSurface::OnApplicationPause(bool paused) {
 void VideoSurface::OnDestroy() {
     player.Deinit();
     // The texture goes only after the native player that wrote into it.
-    if (videoTexture) engine::Object::Destroy(videoTexture);
+    DestroyVideoTexture();
 }
 
 // --- the three steps of Update --------------------------------------------------
@@ -227,11 +227,22 @@ void VideoSurface::OnFullscreenPlayRefused() {
 // --- plane, icon and texture --------------------------------------------------------
 
 void VideoSurface::CreateVideoTexture() {
-    // The previous texture belonged to a native player that is gone by now.
-    if (videoTexture) engine::Object::Destroy(videoTexture);
+    // A reload after an app pause keeps the texture: it still holds the
+    // picture the plane showed before the pause, which a plane without a
+    // keyframe goes on showing, and the new native player writes into it.
+    if (videoTexture) return;
     videoTexture = engine::Texture2D::Create(0, 0, engine::TextureFormat::RGB565, false);
     videoTexture->set_filterMode(engine::FilterMode::Bilinear);
     videoTexture->set_wrapMode(engine::TextureWrapMode::Clamp);
+}
+
+// No material is left showing a destroyed texture (the engine would draw
+// it blank): those that show the video show the keyframe instead, or none.
+void VideoSurface::DestroyVideoTexture() {
+    if (!videoTexture) return;
+    for (const auto& material : engine::Object::FindObjectsOfType<engine::Material>())
+        if (material->mainTexture() == videoTexture) material->set_mainTexture(keyframe);
+    engine::Object::Destroy(videoTexture);
 }
 
 // The icon gets equal x and z sizes relative to the target, half the

@@ -9,7 +9,8 @@
 // reacts to each change. While the video plays full screen the kit's main
 // behaviour is off; afterwards it is on again and the screen goes back to
 // portrait. An app pause gives the native player up; the resume builds a
-// new one and seeks back to where the video was.
+// new one, hands it the same video texture and seeks back to where the
+// video was.
 //
 // A plane that fails (no icon child, empty path, failed create, refused
 // load, failed state before its texture is ready) logs one line, shows the
@@ -85,6 +86,7 @@ private:
     void ShowIconFor(MediaState next);
     void SwitchKitForFullscreen(MediaState next);
     void CreateVideoTexture();
+    void DestroyVideoTexture();
     void ScaleIcon();
     void SyncIconVisibility();
     engine::Ref<engine::Renderer> IconRenderer() const;

@@ -123,13 +123,15 @@ protected:
         return false;
     }
 
-    // The frame index the plane's texture shows; -1 before it holds a picture.
+    // The frame index the plane's material shows; -1 before its texture
+    // holds a picture, and without a texture.
     static int ShownFrameIndex(const Plane& p) {
+        const auto texture = p.PlaneTexture();
+        if (!texture) return -1;
         GLuint framebuffer = 0;
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
-                               p.surface->VideoTexture()->GetNativeTextureID(), 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->GetNativeTextureID(), 0);
         int index = -1;
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
             unsigned char pixel[4] = {};
@@ -202,6 +204,27 @@ TEST_F(RealPlayerTest, AResumeReloadsAndSeeksBackWithoutPlaying) {
         std::this_thread::sleep_for(2ms);
     }
     EXPECT_NE(p.surface->State(), MediaState::PlayingOnTexture) << "nothing starts by itself";
+}
+
+// A plane without a keyframe goes on showing its video texture when it is
+// not playing; after an app pause it shows the same picture again, not a
+// blank one.
+TEST_F(RealPlayerTest, WithoutAKeyframeAPausedPlaneShowsTheSamePictureAfterAResume) {
+    Plane p = AddPlane({}, "video_only.mp4");
+    ASSERT_TRUE(RunUntil([&] { return p.surface->State() == MediaState::Ready; }));
+    ASSERT_TRUE(p.surface->Player().Play(false, 0));
+    ASSERT_TRUE(RunUntil([&] { return ShownFrameIndex(p) >= 5; }));
+    ASSERT_TRUE(p.surface->Player().Pause());
+    ASSERT_TRUE(RunUntil([&] { return p.surface->State() == MediaState::Paused; }));
+    const int before = ShownFrameIndex(p);
+    ASSERT_GE(before, 5);
+
+    engine::Engine::SetApplicationPaused(true);
+    engine::Engine::SetApplicationPaused(false);
+    ASSERT_TRUE(RunUntil([&] { return p.surface->State() == MediaState::Ready; }));
+    for (int i = 0; i < 5; ++i) engine::Engine::RunFrame();
+    EXPECT_TRUE(p.PlaneTexture()) << "the material shows a texture that is still there";
+    EXPECT_EQ(ShownFrameIndex(p), before);
 }
 
 class FailingMedia : public RealPlayerTest, public ::testing::WithParamInterface<std::string> {};

@@ -438,7 +438,7 @@ TEST_F(SurfaceTest, APlaneThatFailedWhileLoadingStaysFailedThroughAPause) {
     EXPECT_EQ(fakeplayer::PlayerCount(), 1) << "no new player";
 }
 
-TEST_F(SurfaceTest, TheOldVideoTextureGoesAfterItsPlayerAndNoneIsLeftBehind) {
+TEST_F(SurfaceTest, TheVideoTextureOutlivesItsPlayerAndServesTheNextOne) {
     Plane p = AddPlane({});
     BringToRunning(p, 1, 3);
     const auto first = p.surface->VideoTexture();
@@ -447,7 +447,11 @@ TEST_F(SurfaceTest, TheOldVideoTextureGoesAfterItsPlayerAndNoneIsLeftBehind) {
     EXPECT_TRUE(first) << "the texture outlives the player that wrote into it";
     engine::Engine::SetApplicationPaused(false);
     Frames(1);
-    EXPECT_FALSE(first) << "replaced and destroyed with the reload";
+    fakeplayer::Get(2).state = 4;
+    Frames(2);
+    EXPECT_EQ(fakeplayer::CallsNamed({"SetVideoTextureID"}).size(), 2u) << "handed to the new player";
+    EXPECT_TRUE(first) << "the reload keeps it";
+    EXPECT_TRUE(p.surface->VideoTexture() == first);
     for (int cycle = 0; cycle < 3; ++cycle) {
         engine::Engine::SetApplicationPaused(true);
         engine::Engine::SetApplicationPaused(false);
@@ -455,6 +459,46 @@ TEST_F(SurfaceTest, TheOldVideoTextureGoesAfterItsPlayerAndNoneIsLeftBehind) {
     }
     EXPECT_EQ(engine::Object::FindObjectsOfType<engine::Texture2D>().size(), 5u)
         << "the fixture's three icons and keyframe, and one video texture";
+}
+
+// Without a keyframe the plane keeps showing the video texture outside
+// states 1 and 3; that texture must still be there after the reload.
+TEST_F(SurfaceTest, WithoutAKeyframeThePlaneShowsAfterAResumeWhatItShowedBefore) {
+    for (const int before : {1, 3}) {
+        SCOPED_TRACE("state " + std::to_string(before) + " at the pause");
+        SetUp();
+        Plane p = AddPlane({});
+        BringToRunning(p, 1, before);
+        const auto shown = p.PlaneTexture();
+        ASSERT_TRUE(shown == p.surface->VideoTexture());
+        engine::Engine::SetApplicationPaused(true);
+        engine::Engine::SetApplicationPaused(false);
+        fakeplayer::NextPlayer().state = 5;
+        Frames(1);
+        EXPECT_TRUE(p.PlaneTexture()) << "while the new player loads";
+        fakeplayer::Get(2).state = 4;
+        Frames(2);
+        ASSERT_EQ(p.surface->State(), MediaState::Ready);
+        EXPECT_TRUE(p.PlaneTexture()) << "not a destroyed texture";
+        EXPECT_TRUE(p.PlaneTexture() == shown);
+        TearDown();
+    }
+}
+
+TEST_F(SurfaceTest, ARemovedSurfaceLeavesNoMaterialShowingItsDestroyedTexture) {
+    Plane p = AddPlane({});
+    p.surface->SetKeyframeTexture(keyframe);
+    BringToRunning(p, 1, 3);
+    ASSERT_TRUE(p.PlaneTexture() == p.surface->VideoTexture());
+    // A copy of the plane's material elsewhere shows the same texture.
+    auto other = engine::GameObject::Create("Copy")->AddComponent<engine::Renderer>();
+    other->material()->set_mainTexture(p.surface->VideoTexture());
+    const auto video = p.surface->VideoTexture();
+    engine::Object::DestroyImmediate(p.surface);
+    Frames(1);
+    EXPECT_FALSE(video) << "the texture went with its surface";
+    EXPECT_EQ(NameOf(p.PlaneTexture()), "keyframe");
+    EXPECT_EQ(NameOf(other->material()->mainTexture()), "keyframe");
 }
 
 // --- scene fields -------------------------------------------------------------------
