@@ -65,10 +65,12 @@ int NativeVideoPlayer::GetVideoHeight() { return NativeGetVideoHeight(); }
 float NativeVideoPlayer::GetLength() { return NativeGetLength(); }
 
 bool NativeVideoPlayer::Play(bool fullScreen, float startPosition) {
-    if (fullScreen && engine::Application::platform() == engine::RuntimePlatform::Android) {
-        return PlayWithEngineMovie();
-    }
+    if (fullScreen && PlaysFullscreenWithEngineMovie()) return PlayWithEngineMovie();
     return NativePlay(fullScreen, startPosition);
+}
+
+bool NativeVideoPlayer::PlaysFullscreenWithEngineMovie() {
+    return engine::Application::platform() == engine::RuntimePlatform::Android;
 }
 
 // The Android road: the engine's own movie player shows the video; the

@@ -49,6 +49,9 @@ public:
     int GetVideoHeight();
     float GetLength();
     bool Play(bool fullScreen, float startPosition);
+    // True where a full-screen Play shows the video with the engine's own
+    // movie call (Android), which has ended by the time Play returns.
+    static bool PlaysFullscreenWithEngineMovie();
     bool Pause();
     bool Stop();
     // Uploads the newest frame into the handed-over texture; the state.

@@ -224,6 +224,16 @@ void VideoSurface::OnFullscreenPlayRefused() {
     if (state != MediaState::PlayingFullscreen) StartCoroutine(RestorePortrait());
 }
 
+void VideoSurface::OnEngineMovieEnded() {
+    ShowIconFor(state);
+    SyncIconVisibility();
+    // The player was rewound for the movie: a paused plane's texture still
+    // holds the frame it was paused at, where the player no longer stands.
+    // Like the native end, which reports Ready, it shows the still picture.
+    ShowOnPlane(state == MediaState::Paused ? MediaState::Ready : state);
+    StartCoroutine(RestorePortrait());
+}
+
 // --- plane, icon and texture --------------------------------------------------------
 
 void VideoSurface::CreateVideoTexture() {

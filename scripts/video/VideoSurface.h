@@ -65,6 +65,10 @@ public:
     // recorded state's picture and the screen back to portrait (unless the
     // video still plays full screen, whose end does that).
     void OnFullscreenPlayRefused();
+    // The engine's movie call has played the video full screen and returned:
+    // the plane ends it as it ends a native full-screen playback, with the
+    // icon of the recorded state, the still picture and the turn to portrait.
+    void OnEngineMovieEnded();
 
     // For the trace and tests.
     bool IconVisible() const { return iconVisible; }

@@ -152,7 +152,12 @@ bool VideoTapController::FullscreenPlayRoutine::MoveNext() {
         case 2:
             state = -1;
             // A plane destroyed during the wait has nothing left to play.
-            if (video && !video->Player().Play(true, 0.0f)) video->OnFullscreenPlayRefused();
+            if (!video) return false;
+            if (!video->Player().Play(true, 0.0f)) {
+                video->OnFullscreenPlayRefused();
+            } else if (NativeVideoPlayer::PlaysFullscreenWithEngineMovie()) {
+                video->OnEngineMovieEnded();
+            }
             return false;
         default:
             return false;

@@ -62,9 +62,10 @@ private:
 
 // Lets the screen rotate freely, waits for the end of the frame and 0.3 s so
 // that the rotation has settled, then asks the player to play full screen
-// from the start. When the player refuses, the surface puts its icon back
-// and returns to portrait, so that neither the busy icon nor the free
-// rotation stays behind.
+// from the start. When the player refuses, or when the engine's own movie
+// call has played the video (it has ended by the time Play returns), the
+// surface puts its icon back and returns to portrait, so that neither the
+// busy icon nor the free rotation stays behind.
 class VideoTapController::FullscreenPlayRoutine : public engine::IEnumerator {
 public:
     explicit FullscreenPlayRoutine(engine::Ref<VideoSurface> surface) : video(std::move(surface)) {}

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Exceptions.h"
+#include "platform/engine/Handheld.h"
 #include "platform/engine/Screen.h"
 #include "platform/engine/Time.h"
 #include "scripts/video/VideoTapController.h"
@@ -227,6 +229,39 @@ TEST_F(FullscreenTest, AStartRefusedDuringFullScreenPlaybackLeavesTheRotationToT
     EXPECT_EQ(Screen::orientation(), ScreenOrientation::Portrait);
     EXPECT_EQ(AutoRotation(), kPortraitOnly);
     EXPECT_TRUE(kitBehaviour->enabled());
+}
+
+// On Android the engine's own movie call plays the video and has returned
+// when Play does: the plane ends the playback as after a native full-screen
+// end, with the play icon, the still picture and the turn to portrait.
+TEST_F(FullscreenTest, OnAndroidTheReturnOfTheEnginesMovieCallEndsTheFullScreenPlayback) {
+    for (const int recorded : {4, 1, 0}) {
+        SCOPED_TRACE("recorded state " + std::to_string(recorded));
+        SetUp();
+        engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+        Screen::SetDeviceOrientation(ScreenOrientation::Portrait);
+        auto kitBehaviour = AddKit();
+        Plane p = AddPlane({});
+        p.surface->SetKeyframeTexture(keyframe);
+        BringToRunning(p, 1, recorded);
+        fakeplayer::ClearCalls();
+        const auto moviesBefore = engine::Handheld::MovieCalls().size();
+
+        starter->Go(p.surface);
+        Frames(4);  // the end of the frame and 0.3 s, then the movie call
+        ASSERT_EQ(engine::Handheld::MovieCalls().size(), moviesBefore + 1);
+        EXPECT_EQ(engine::Handheld::MovieCalls().back().path, "Demo.mp4");
+        EXPECT_TRUE(fakeplayer::CallsNamed({"Play"}).empty()) << "the native player is not asked";
+        EXPECT_EQ(NameOf(p.IconTexture()), "play");
+        EXPECT_EQ(NameOf(p.PlaneTexture()), "keyframe");
+        EXPECT_EQ(AutoRotation(), kPortraitOnly);
+        Frames(10);  // through landscape left for a second, as after the native end
+        EXPECT_EQ(Screen::orientation(), ScreenOrientation::Portrait);
+        EXPECT_EQ(Screen::requestedOrientation(), ScreenOrientation::Portrait);
+        EXPECT_EQ(static_cast<int>(p.surface->State()), recorded);
+        EXPECT_TRUE(kitBehaviour->enabled());
+        engine::Application::SetPlatform(engine::RuntimePlatform::IPhonePlayer);
+    }
 }
 
 TEST_F(FullscreenTest, APlaneDestroyedDuringTheWaitEndsTheStartQuietly) {
