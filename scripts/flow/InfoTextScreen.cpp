@@ -9,8 +9,8 @@
 #include "platform/engine/gui/GUI.h"
 #include "platform/engine/gui/GUILayout.h"
 #include "scripts/flow/ScreenResources.h"
-#include "scripts/flow/ScreenTextSizes.h"
 #include "scripts/menu/Resources.h"
+#include "scripts/menu/TextSizing.h"
 
 namespace scripts {
 
@@ -37,8 +37,11 @@ void InfoTextScreen::Init() {
     buttonStyle_->alignment = engine::TextAnchor::MiddleCenter;
     // The bars grow with the scale, and so do their letters.
     const float scale = GetUiScale();
-    titleStyle_->fontSize = static_cast<int>(std::lround(text_sizes::kTitlePerScale * scale));
-    buttonStyle_->fontSize = static_cast<int>(std::lround(text_sizes::kButtonPerScale * scale));
+    titleStyle_->fontSize = text_sizing::PixelSizeForRow(kTitleBarHeight * scale);
+    buttonStyle_->fontSize = text_sizing::PixelSizeForRow(ButtonHeight(scale));
+    // The skin's text size suits the screen's density; on a narrow screen it
+    // is held to the title's, so that its longest words fit the width.
+    if (skin_) skin_->label().fontSize = std::min(skin_->label().fontSize, titleStyle_->fontSize);
 }
 
 void InfoTextScreen::ChooseSkinAndFonts() {
@@ -77,7 +80,7 @@ InfoTextScreen::Layout InfoTextScreen::ComputeLayout() const {
     const float height = static_cast<float>(engine::Screen::height());
     const float s = GetUiScale();
     Layout layout;
-    const float titleBar = 80.0f * s;
+    const float titleBar = kTitleBarHeight * s;
     const float buttonHeight = ButtonHeight(s);
     layout.bottomBarHeight = 2.0f * (10.0f * s) + buttonHeight;
     layout.titleBar = {0, 0, width, titleBar};

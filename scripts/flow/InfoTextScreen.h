@@ -22,6 +22,8 @@ class InfoTextScreen : public ScreenBase {
 public:
     // Button height, unscaled, when the button background is missing.
     static constexpr float kDefaultButtonHeight = 60.0f;
+    // The title bar's height, unscaled.
+    static constexpr float kTitleBarHeight = 80.0f;
 
     InfoTextScreen() = default;
 

@@ -1,13 +1,9 @@
 #pragma once
-// Letter sizes of the start-up screens, in pixels per em. The skins carry the
-// size of the scrolled text; the bars' letters scale with the screen.
+// Letter sizes of the error box, in pixels per em. The information screen
+// sizes its bars' letters from their heights (scripts/menu/TextSizing.h),
+// and its skins carry the size of the scrolled text.
 
 namespace scripts::text_sizes {
-
-// The information screen's title and button, per unit of its scale
-// (the title bar is 80 units high, the button as high as its picture).
-inline constexpr float kTitlePerScale = 30.0f;
-inline constexpr float kButtonPerScale = 24.0f;
 
 // The error box, in its 300 x 240 reference units.
 inline constexpr int kErrorTitle = 18;

@@ -7,6 +7,7 @@
 #include "platform/engine/gui/TextAnchor.h"
 #include "scripts/menu/InputBlocker.h"
 #include "scripts/menu/Resources.h"
+#include "scripts/menu/TextSizing.h"
 
 namespace scripts {
 
@@ -38,6 +39,15 @@ std::shared_ptr<engine::GUIStyle> MakeStyle(const StyleLook& look) {
     return style;
 }
 
+// Letters for the rows the style's background makes on a screen `width`
+// pixels wide; a style without a background keeps its font's own size.
+void SizeTextForRows(engine::GUIStyle& style, int width) {
+    if (!style.normal.background) return;
+    const float rowHeight = static_cast<float>(style.normal.background->height()) * static_cast<float>(width) /
+                            kReferenceWidth;
+    style.fontSize = text_sizing::PixelSizeForRow(rowHeight);
+}
+
 constexpr auto kLeft = engine::TextAnchor::MiddleLeft;
 constexpr auto kCentre = engine::TextAnchor::MiddleCenter;
 
@@ -55,6 +65,16 @@ MenuPage::MenuPage() {
     noteStyle_ = MakeStyle({paths::kNoteBackground, nullptr, nullptr, kLeft, 0.08f});
     buttonStyle_ = MakeStyle({paths::kButtonBackground, paths::kButtonPressedBackground,
                               paths::kButtonPressedBackground, kCentre, std::nullopt});
+    // A button keeps the rectangle it was given, so its letters keep the
+    // size of this screen; rows follow the width at every draw.
+    SizeTextForRows(*buttonStyle_, engine::Screen::width());
+    SizeRowTexts();
+}
+
+void MenuPage::SizeRowTexts() {
+    const int width = engine::Screen::width();
+    for (const auto* style : {&labelStyle_, &plainToggleStyle_, &checkToggleStyle_, &optionToggleStyle_, &noteStyle_})
+        SizeTextForRows(**style, width);
 }
 
 engine::Ref<engine::Font> MenuPage::PickFont() {
@@ -65,6 +85,7 @@ engine::Ref<engine::Font> MenuPage::PickFont() {
 }
 
 void MenuPage::Draw() {
+    SizeRowTexts();
     for (const auto& widget : widgets_) widget->Draw();
 }
 

@@ -8,7 +8,9 @@
 // rectangle of the caller's choosing and leave the cursor alone.
 //
 // The styles' content offsets and the blocker keep the screen size of
-// construction; the rows follow the current screen width at every draw. A
+// construction; the rows follow the current screen width at every draw, and
+// so does the size of their letters (a share of the row's height; buttons'
+// letters keep the size of construction, like their rectangles). A
 // row whose background resource is missing cannot be sized: its builder
 // throws NullReferenceException and adds nothing.
 //
@@ -69,6 +71,8 @@ public:
 private:
     template <class Row>
     std::shared_ptr<Row> AddRow(std::shared_ptr<Row> row);
+    // Sizes the row styles' letters for the current screen width.
+    void SizeRowTexts();
 
     std::vector<std::shared_ptr<MenuWidget>> widgets_;
     float cursorY_ = 0;  // units

@@ -6,8 +6,9 @@
 namespace scripts::resource_paths {
 
 // Fonts: sized fonts (resources/Fonts/*.font) on Debian's DejaVu faces,
-// which the build copies into Fonts/. The sizes fit rows of the menu
-// pictures on the screens each font is chosen for.
+// which the build copies into Fonts/. Their sizes serve where a style sets
+// none; the menu page and the screens' bars size their letters from the
+// height of their rows (TextSizing.h).
 inline constexpr const char* kDefaultFont = "Fonts/Default";
 inline constexpr const char* kHighDensityFont = "Fonts/HighDensity";
 inline constexpr const char* kLowDensityFont = "Fonts/LowDensity";
