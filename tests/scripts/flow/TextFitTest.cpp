@@ -89,12 +89,13 @@ protected:
     }
 };
 
-// From the smallest screen whose rows can hold one-pixel letters to the
-// largest a session allows, portrait and landscape, low to high density.
+// From the smallest screen whose rows can hold one-pixel letters (17 pixels
+// wide: below, even those run past the switch's mark) to the largest a
+// session allows, portrait and landscape, low to high density.
 const ScreenCase kScreens[] = {
     {320, 480, 200},   {320, 480, 160},    {240, 320, 120},     {640, 1136, 326},  {750, 1334, 326},
     {1080, 1920, 480}, {1536, 2048, 264},  {1920, 1080, 160},   {2048, 1536, 326}, {200, 1600, 300},
-    {20, 30, 1},       {16384, 16384, 10000}, {16384, 400, 1}, {400, 16384, 500},  {1200, 1848, 300},
+    {17, 25, 1},       {16384, 16384, 10000}, {16384, 400, 1}, {400, 16384, 500},  {1200, 1848, 300},
 };
 
 TEST_F(TextFitTest, OptionsMenuTextsFitTheirRows) {
