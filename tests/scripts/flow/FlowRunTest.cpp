@@ -1,31 +1,24 @@
-// The app runner on a scene with the scene root: a session through the
-// splash, the information text, its button, the camera view and the back
-// input until the app quits; and a session whose kit fails to start, which
-// shows only the error box and quits on its button.
+// The app runner on a scene with the scene root, the flow and the app's own
+// options menu: a session through the splash, the information text, its
+// button, the camera view and the back input until the app quits; and a
+// session whose kit fails to start, which shows only the error box and
+// quits on its button.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "scripts/flow/InitErrorScreen.h"
+#include "tests/support/ArviewerRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TraceLine {
-    double time;
-    int flow;
-};
-
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 class FlowRunTest : public ::testing::Test {
 protected:
@@ -33,41 +26,39 @@ protected:
     void Run(const std::string& session) {
         out_ = fs::current_path() / "flow_runs" / session;
         fs::remove_all(out_);
-        const std::string data = ARV_FLOW_TEST_DATA;
-        const std::string command = Quoted(ARV_FLOW_VIEWER) + " --scene " + Quoted(data + "/flow_scene.json") +
-                                    " --session " + Quoted(data + "/" + session + ".json") + " --out " +
-                                    Quoted(out_.string()) + " --resources " + Quoted(ARV_RESOURCE_DIR) + " > " +
-                                    Quoted(out_.string() + ".console.txt") + " 2>&1";
         fs::create_directories(out_.parent_path());
-        const int raw = std::system(command.c_str());
+        const std::string data = ARV_FLOW_TEST_DATA;
+        const int raw = arv_test::RunArviewer(ARV_VIEWER_BINARY, data + "/flow_scene.json",
+                                              data + "/" + session + ".json", out_, ARV_RESOURCE_DIR);
         ASSERT_TRUE(WIFEXITED(raw));
-        ASSERT_EQ(WEXITSTATUS(raw), 0) << "see " << out_.string() << ".console.txt";
-        std::ifstream in(out_ / "trace.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            if (line.empty()) continue;
-            const auto j = nlohmann::json::parse(line);
-            trace_.push_back({j.at("time").get<double>(), j.at("flow").get<int>()});
-        }
-        std::ifstream logFile(out_ / "log.txt");
-        for (std::string line; std::getline(logFile, line);) log_.push_back(line);
+        ASSERT_EQ(WEXITSTATUS(raw), 0) << "see " << out_.string() << ".txt";
+        frames_ = arv_test::ReadJsonLines(out_ / "trace.jsonl");
+        log_ = arv_test::ReadLines(out_ / "log.txt");
     }
 
-    // The flow state in the first frame at or after `time`.
-    int FlowAt(double time) const {
-        for (const auto& t : trace_)
-            if (t.time >= time - 1e-6) return t.flow;
-        return -1;
+    // The first frame at or after `time`.
+    const nlohmann::json& At(double time) const {
+        for (const auto& f : frames_)
+            if (f["time"].get<double>() >= time - 1e-6) return f;
+        return frames_.back();
     }
-    double LastTime() const { return trace_.empty() ? -1 : trace_.back().time; }
+    int FlowAt(double time) const { return At(time)["flow"].get<int>(); }
+    std::string FocusAt(double time) const { return At(time)["focusMode"].get<std::string>(); }
+    double LastTime() const { return frames_.back()["time"].get<double>(); }
+    bool AnyFrameFocuses(const std::string& mode) const {
+        for (const auto& f : frames_)
+            if (f["focusMode"] == mode) return true;
+        return false;
+    }
     int LogLinesWith(const std::string& text) const {
         int n = 0;
         for (const auto& line : log_) n += line.find(text) != std::string::npos ? 1 : 0;
         return n;
     }
-    bool Snapshot(const std::string& name) const { return fs::file_size(out_ / (name + ".png")) > 0; }
+    bool Snapshot(const std::string& name) const { return arv_test::ReadPng(out_ / (name + ".png")).width > 0; }
 
     fs::path out_;
-    std::vector<TraceLine> trace_;
+    std::vector<nlohmann::json> frames_;
     std::vector<std::string> log_;
 };
 
@@ -75,7 +66,7 @@ constexpr double kFrame = 1.0 / 30;
 
 TEST_F(FlowRunTest, SplashInformationCameraViewAndBackUntilTheAppQuits) {
     Run("flow_session");
-    ASSERT_FALSE(trace_.empty());
+    ASSERT_FALSE(frames_.empty());
     EXPECT_EQ(FlowAt(0.0), 0);
     EXPECT_EQ(FlowAt(2.5), 0) << "back does nothing during the splash";
     EXPECT_EQ(FlowAt(4.0 - kFrame), 0);
@@ -85,21 +76,27 @@ TEST_F(FlowRunTest, SplashInformationCameraViewAndBackUntilTheAppQuits) {
     EXPECT_EQ(FlowAt(6.5 - kFrame), 3);
     EXPECT_EQ(FlowAt(6.5 + kFrame), 1) << "back from the camera view shows the information text";
     EXPECT_NEAR(LastTime(), 8.0, kFrame) << "back from the information text quits";
-    EXPECT_EQ(trace_.back().flow, 1);
+    EXPECT_EQ(frames_.back()["flow"], 1);
 
-    EXPECT_EQ(LogLinesWith("menu stand-in: Init"), 1);
-    EXPECT_EQ(LogLinesWith("menu stand-in: OnTap"), 0);
+    // The menu is set up once the splash is over: it asks the kit, which
+    // started long before, for continuous focus.
+    EXPECT_EQ(FocusAt(4.0 - kFrame), "Fixed");
+    EXPECT_EQ(FocusAt(4.0 + kFrame), "AutofocusContinuous");
+    // No press of the session is a tap on the camera view: no focus run.
+    EXPECT_FALSE(AnyFrameFocuses("AutofocusOnce"));
+    EXPECT_EQ(LogLinesWith(" INFO  AutofocusContinuous"), 0);
     EXPECT_EQ(LogLinesWith("ERROR"), 0);
     for (const char* name : {"splash", "info", "camera", "info_again"}) EXPECT_TRUE(Snapshot(name)) << name;
 }
 
 TEST_F(FlowRunTest, KitInitErrorShowsTheErrorBoxAndItsButtonQuits) {
     Run("init_error_session");
-    ASSERT_FALSE(trace_.empty());
+    ASSERT_FALSE(frames_.empty());
     EXPECT_EQ(LogLinesWith(scripts::InitErrorScreen::kLogPrefix + std::string("-3")), 1);
     EXPECT_GT(LastTime(), 2.0 + kFrame) << "a tap beside the button and the back input do not quit";
     EXPECT_NEAR(LastTime(), 2.5 + kFrame, kFrame / 2) << "the button quits in the frame it is released";
-    EXPECT_EQ(LogLinesWith("menu stand-in"), 0) << "the menu is not initialised before the splash ends";
+    EXPECT_FALSE(AnyFrameFocuses("AutofocusContinuous")) << "the menu is not set up before the splash ends";
+    EXPECT_FALSE(AnyFrameFocuses("AutofocusOnce"));
     EXPECT_TRUE(Snapshot("error_box"));
 }
 
