@@ -52,6 +52,9 @@ std::string Describe(const ScreenCase& c) {
 
 class TextFitTest : public FlowTest {
 protected:
+    // Runs `check` on a fresh engine for each screen of kScreens.
+    void OnEveryScreen(const std::function<void()>& check);
+
     // Draws `paint` in one frame and checks every text it drew. Returns the
     // texts drawn, so that a test can tell that the screen drew what it should.
     static std::vector<std::string> ExpectTextsFit(std::function<void()> paint) {
@@ -98,48 +101,44 @@ const ScreenCase kScreens[] = {
     {17, 25, 1},       {16384, 16384, 10000}, {16384, 400, 1}, {400, 16384, 500},  {1200, 1848, 300},
 };
 
-TEST_F(TextFitTest, OptionsMenuTextsFitTheirRows) {
+void TextFitTest::OnEveryScreen(const std::function<void()>& check) {
     for (const auto& c : kScreens) {
         SCOPED_TRACE(Describe(c));
         SetUp();
         engine::Screen::Configure(c.width, c.height, c.dpi);
-        auto menu = std::make_shared<scripts::ArOptionsMenu>();
-        menu->Init();
-        const auto drawn = ExpectTextsFit([menu] { menu->Draw(true); });
-        EXPECT_EQ(drawn.size(), 4u) << "title, two switches and the close button";
+        check();
         TearDown();
     }
+}
+
+TEST_F(TextFitTest, OptionsMenuTextsFitTheirRows) {
+    OnEveryScreen([] {
+        auto menu = std::make_shared<scripts::ArOptionsMenu>();
+        menu->Init();
+        EXPECT_EQ(ExpectTextsFit([menu] { menu->Draw(true); }).size(), 4u)
+            << "title, two switches and the close button";
+    });
 }
 
 TEST_F(TextFitTest, InformationScreenTextsFitTheirBarsAndTheTextArea) {
-    for (const auto& c : kScreens) {
-        SCOPED_TRACE(Describe(c));
-        SetUp();
-        engine::Screen::Configure(c.width, c.height, c.dpi);
+    OnEveryScreen([] {
         auto info = std::make_shared<scripts::InfoTextScreen>();
         info->set_Title(scripts::screen_texts::kInfoTitle);
         info->Init();
-        const auto drawn = ExpectTextsFit([info] { info->Draw(true); });
-        EXPECT_EQ(drawn.size(), 3u) << "title, text and button";
-        TearDown();
-    }
+        EXPECT_EQ(ExpectTextsFit([info] { info->Draw(true); }).size(), 3u) << "title, text and button";
+    });
 }
 
 TEST_F(TextFitTest, ErrorBoxTextsFitTheBox) {
-    for (const auto& c : kScreens) {
-        SCOPED_TRACE(Describe(c));
-        SetUp();
-        engine::Screen::Configure(c.width, c.height, c.dpi);
+    OnEveryScreen([] {
         auto box = engine::GameObject::Create("Errors")->AddComponent<scripts::InitErrorScreen>();
         box->InitStyles();
         for (int code = -1; code >= -7; --code) {
             SCOPED_TRACE("code " + std::to_string(code));
             box->SetError(code);
-            const auto drawn = ExpectTextsFit([box] { box->Draw(); });
-            EXPECT_EQ(drawn.size(), 3u) << "title, message and button";
+            EXPECT_EQ(ExpectTextsFit([box] { box->Draw(); }).size(), 3u) << "title, message and button";
         }
-        TearDown();
-    }
+    });
 }
 
 }  // namespace
