@@ -126,14 +126,19 @@ CheckedResourceFile CheckedFile(const std::filesystem::path& file) {
 
 bool IsMissing(const CheckedResourceFile& checked) { return checked.problem == NotARegularFile(FileKind::Missing); }
 
+// The object loaded from the file before, which is not read again.
+Ref<Object> Cached(const std::filesystem::path& file) {
+    auto& cache = Res().cache;
+    const auto it = cache.find(file.string());
+    if (it == cache.end()) return {};
+    if (it->second) return it->second;
+    cache.erase(it);
+    return {};
+}
+
 Ref<Object> LoadFile(const std::filesystem::path& file, const std::filesystem::path& real,
                      const Resources::Loader& loader) {
-    auto& cache = Res().cache;
     const std::string key = file.string();
-    if (auto it = cache.find(key); it != cache.end()) {
-        if (it->second) return it->second;
-        cache.erase(it);
-    }
     std::shared_ptr<Object> object;
     try {
         object = loader(real);
@@ -148,7 +153,7 @@ Ref<Object> LoadFile(const std::filesystem::path& file, const std::filesystem::p
     object->set_name(file.stem().string());
     ObjectStore::Adopt(object);
     Ref<Object> ref{std::weak_ptr<Object>(object)};
-    cache[key] = ref;
+    Res().cache[key] = ref;
     return ref;
 }
 
@@ -178,13 +183,18 @@ Ref<Object> Resources::LoadMatching(const std::string& path, const std::function
     const auto loaders = Res().loaders;  // a loader may register another
     for (const auto& [extension, loader] : loaders) {
         const std::filesystem::path file = Res().root / (path + extension);
-        const CheckedResourceFile checked = CheckedFile(file);
-        if (IsMissing(checked)) continue;
-        if (!checked.problem.empty()) {
-            Debug::LogWarning("Resources: refused " + path + extension + ": it " + checked.problem);
-            continue;
+        // One look first: most extensions tried have no file, and screens ask
+        // for their fonts and pictures in every frame.
+        if (KindOfFile(file) == FileKind::Missing) continue;
+        Ref<Object> object = Cached(file);
+        if (!object) {
+            const CheckedResourceFile checked = CheckedFile(file);
+            if (!checked.problem.empty()) {
+                Debug::LogWarning("Resources: refused " + path + extension + ": it " + checked.problem);
+                continue;
+            }
+            object = LoadFile(file, checked.real, loader);
         }
-        auto object = LoadFile(file, checked.real, loader);
         if (object && accepts(*object.weak().lock())) return object;
     }
     return {};
