@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/engine/Printable.h"
+
 namespace arviewer {
 namespace {
 
@@ -55,7 +57,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, RunOption
         console << app.help();
         return kExitDone;
     } catch (const CLI::ParseError& e) {
-        errors << "arviewer: " << e.what() << "\nRun arviewer --help for the options.\n";
+        errors << "arviewer: " << engine::Printable(e.what()) << "\nRun arviewer --help for the options.\n";
         return kExitBadInput;
     }
     options.scene = scene;

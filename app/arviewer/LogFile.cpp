@@ -1,9 +1,9 @@
 #include "app/arviewer/LogFile.h"
 
 #include <cstdio>
-#include <stdexcept>
 
 #include "platform/engine/Debug.h"
+#include "platform/engine/Printable.h"
 #include "platform/media/Log.h"
 
 namespace arviewer {
@@ -18,22 +18,10 @@ const char* LevelName(engine::LogLevel level) {
     return "ERROR";
 }
 
-// One entry stays one line.
-std::string OneLine(const std::string& text) {
-    std::string out;
-    for (char ch : text) {
-        if (ch == '\n') out += "\\n";
-        else if (ch == '\r') out += "\\r";
-        else out += ch;
-    }
-    return out;
-}
-
 }  // namespace
 
-LogFile::LogFile(const std::string& path) : out_(path, std::ios::trunc) {
-    if (!out_) throw std::runtime_error(path + ": cannot be written");
-}
+LogFile::LogFile(const std::filesystem::path& folder, const std::string& name)
+    : out_(folder, name, OutputFile::Shown::AtOnce) {}
 
 void LogFile::Attach() {
     for (const auto& e : engine::Debug::Entries()) WriteLine(LevelName(e.level), e.text);
@@ -54,9 +42,13 @@ LogFile::~LogFile() { Detach(); }
 void LogFile::WriteLine(const char* level, const std::string& text) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%8.3f %-5s ", time_.load(), level);
+    // One entry stays one line, whatever it holds.
+    const std::string line = stamp + engine::Printable(text) + '\n';
     std::lock_guard<std::mutex> lock(mutex_);
-    out_ << stamp << OneLine(text) << '\n';
-    out_.flush();
+    // The log is written as far as it can be: a media thread's line must not
+    // end the run.
+    std::fputs(line.c_str(), out_.file());
+    std::fflush(out_.file());
 }
 
 }  // namespace arviewer

@@ -2,20 +2,24 @@
 // log.txt: the engine's log and the media layer's lines, one line each with
 // the engine time and the level:
 //   "   4.017 INFO  Target found: Poster"
+// A line break, any other control character and bytes that are not UTF-8
+// are written escaped (\n, \x1B), so that an entry stays one line.
 // Media lines come from the player's threads too, so writes are locked and
 // the time they carry is the last frame's, published by the main thread.
 
 #include <atomic>
-#include <fstream>
+#include <filesystem>
 #include <mutex>
 #include <string>
+
+#include "app/arviewer/OutputFolder.h"
 
 namespace arviewer {
 
 class LogFile {
 public:
-    // Opens (and empties) the file; throws std::runtime_error when it cannot.
-    explicit LogFile(const std::string& path);
+    // Makes the file `name` in `folder` anew; throws std::runtime_error when it cannot.
+    LogFile(const std::filesystem::path& folder, const std::string& name);
     // Writes the engine's entries so far (the scene's loading may have
     // logged), then routes the engine's and the media layer's logs here.
     void Attach();
@@ -30,7 +34,7 @@ public:
     void WriteLine(const char* level, const std::string& text);
 
 private:
-    std::ofstream out_;
+    OutputFile out_;
     std::mutex mutex_;
     std::atomic<double> time_{0.0};
     bool attached_ = false;

@@ -9,9 +9,12 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/arviewer/LogFile.h"
+#include "app/arviewer/OutputFolder.h"
 #include "app/arviewer/SceneVideos.h"
 #include "app/arviewer/Session.h"
 #include "app/arviewer/Timeline.h"
@@ -20,6 +23,8 @@
 #include "platform/engine/Debug.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LocalFiles.h"
+#include "platform/engine/Printable.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneLoader.h"
 #include "platform/engine/Screen.h"
@@ -33,6 +38,7 @@
 #include "scripts/flow/AppFlowController.h"
 #include "scripts/flow/TouchGestures.h"
 #include "platform/engine/render/FrameDrawer.h"
+#include "platform/engine/render/Picture.h"
 #include "platform/media/movie/MoviePlayerController.h"
 
 namespace arviewer {
@@ -43,13 +49,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+const char* const kLogName = "log.txt";
+const char* const kTraceName = "trace.jsonl";
+
 void CheckInputs(const RunOptions& o) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(o.resources, ec))
-        throw BadInput("--resources " + o.resources.string() + ": no such folder");
-    if (!std::filesystem::is_regular_file(o.scene, ec)) throw BadInput(o.scene.string() + ": no such file");
-    if (std::filesystem::exists(o.out, ec) && !std::filesystem::is_directory(o.out, ec))
-        throw BadInput("--out " + o.out.string() + ": exists and is not a folder");
+    const engine::FileKind resources = engine::KindOfFile(o.resources);
+    if (resources == engine::FileKind::Missing) throw BadInput("--resources " + o.resources.string() + ": no such folder");
+    if (resources != engine::FileKind::Folder) throw BadInput("--resources " + o.resources.string() + ": not a folder");
+    const std::string scene = engine::NotARegularFile(engine::KindOfFile(o.scene));
+    if (!scene.empty()) throw BadInput(o.scene.string() + ": " + scene);
+}
+
+// The files a run writes in the output folder.
+std::vector<std::string> OutputNames(const Session& session) {
+    std::vector<std::string> names = {kLogName, kTraceName};
+    for (const auto& e : session.events)
+        if (e.kind == EventKind::Snapshot) names.push_back(e.name + ".png");
+    return names;
 }
 
 void PrepareEngine(const RunOptions& o, const Session& s) {
@@ -95,9 +111,8 @@ void TearDownScene() {
 class SessionRun {
 public:
     SessionRun(const RunOptions& options, Session session)
-        : options_(options), session_(std::move(session)),
-          log_((options.out / "log.txt").string()), trace_((options.out / "trace.jsonl").string()),
-          timeline_(session_, Effects()) {}
+        : options_(options), session_(std::move(session)), log_(options.out, kLogName),
+          trace_(options.out, kTraceName), timeline_(session_, Effects()) {}
 
     ~SessionRun() {
         engine::Engine::SetHook(engine::FrameHook::Draw, {});
@@ -127,6 +142,7 @@ public:
             const double time = engine::Time::time();
             log_.SetTime(time);
             engine::Engine::RunFrame();
+            WriteSnapshots();
             trace_.Write(frame_, time);
             plays_.Observe();
             if (showProgress && frame_ % 10 == 0) Progress(time, frames);
@@ -152,9 +168,19 @@ private:
         return effects;
     }
 
-    void Snapshot(const std::string& name) {
-        drawer_->RequestSnapshot((options_.out / (name + ".png")).string());
-        ++snapshots_;
+    // The picture is the frame drawn in the frame of the event.
+    void Snapshot(const std::string& name) { snapshotsDue_.push_back(name + ".png"); }
+
+    void WriteSnapshots() {
+        if (snapshotsDue_.empty()) return;
+        const engine::render::Picture picture = drawer_->LastFrame();
+        for (const auto& name : snapshotsDue_) {
+            OutputFile file(options_.out, name, OutputFile::Shown::WhenDone);
+            engine::render::WritePng(file.file(), file.path(), picture);
+            file.Finish();
+            ++snapshots_;
+        }
+        snapshotsDue_.clear();
     }
 
     // The full-screen movie covers the app, as the system's player does.
@@ -194,6 +220,7 @@ private:
     std::unique_ptr<engine::render::FrameDrawer> drawer_;
     engine::render::Picture moviePicture_;
     VideoPlayTally plays_;
+    std::vector<std::string> snapshotsDue_;
     int frame_ = 0;
     int snapshots_ = 0;
     bool quit_ = false;
@@ -208,7 +235,8 @@ void WriteSummary(std::ostream& console, const RunOptions& options, int frames, 
                 << " played";
         if (plays.PlayedFullscreen() > 0) console << " (" << plays.PlayedFullscreen() << " full screen)";
     }
-    console << "; wrote " << (options.out / "log.txt").string() << ", " << (options.out / "trace.jsonl").string();
+    console << "; wrote " << engine::Printable((options.out / kLogName).string()) << ", "
+            << engine::Printable((options.out / kTraceName).string());
     if (run.Snapshots() > 0)
         console << " and " << run.Snapshots() << (run.Snapshots() == 1 ? " snapshot" : " snapshots");
     console << '\n';
@@ -222,8 +250,9 @@ int Run(const RunOptions& options, std::ostream& console, std::ostream& errors) 
     try {
         CheckInputs(options);
         session = LoadSessionFile(options.session);
+        CheckOutputFolder(options.out, OutputNames(session));
     } catch (const std::exception& e) {
-        errors << "arviewer: " << e.what() << '\n';
+        errors << "arviewer: " << engine::Printable(e.what()) << '\n';
         return kExitBadInput;
     }
 
@@ -231,7 +260,7 @@ int Run(const RunOptions& options, std::ostream& console, std::ostream& errors) 
     try {
         context = std::make_unique<gl::EglContext>();
     } catch (const std::exception& e) {
-        errors << "arviewer: no GL context: " << e.what() << '\n';
+        errors << "arviewer: no GL context: " << engine::Printable(e.what()) << '\n';
         return kExitFailure;
     }
 
@@ -240,10 +269,10 @@ int Run(const RunOptions& options, std::ostream& console, std::ostream& errors) 
         engine::Engine::SetFirstScene(options.scene.string());
         engine::Engine::LoadFirstScene();
         CheckSessionAgainstScene(session, FactsOfLoadedScene());
-        CheckSceneVideos(options.scene.filename().string());
-        std::filesystem::create_directories(options.out);
+        CheckSceneVideos(options.scene.string());
+        MakeOutputFolder(options.out);
     } catch (const std::exception& e) {
-        errors << "arviewer: " << e.what() << '\n';
+        errors << "arviewer: " << engine::Printable(e.what()) << '\n';
         TearDownScene();
         return kExitBadInput;
     }
@@ -256,7 +285,7 @@ int Run(const RunOptions& options, std::ostream& console, std::ostream& errors) 
         const int frames = run->Loop();
         WriteSummary(console, options, frames, frames / session.frameRate, *run);
     } catch (const std::exception& e) {
-        errors << "arviewer: " << e.what() << '\n';
+        errors << "arviewer: " << engine::Printable(e.what()) << '\n';
         status = kExitFailure;
     }
     TearDownScene();

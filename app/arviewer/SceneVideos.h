@@ -8,10 +8,13 @@
 
 namespace arviewer {
 
-// Throws std::runtime_error naming `sceneName`, the plane and its file when a
-// plane's video file exists but cannot be read as media. A missing file is
-// left to the app, which shows the plane's error icon and goes on; a URL is
-// not looked at.
+// Throws std::runtime_error naming `sceneName`, the plane and its video when
+// a plane names a video that cannot be played: a name the player refuses
+// (one that leaves the resource folder, by ".." or by a link, or holds a
+// NUL), a file that is not a regular one (a FIFO, a device, a folder) or
+// does not read as media, a URL that is not valid or not http or https. A
+// file URL is a local file like any other. A missing file is left to the
+// app, which shows the plane's error icon and goes on.
 void CheckSceneVideos(const std::string& sceneName);
 
 // Which planes have played so far, on their texture or full screen.

@@ -10,7 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/JsonText.h"
+#include "platform/engine/LocalFiles.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Printable.h"
 #include "platform/kit/CameraDevice.h"
 #include "platform/kit/KitArManager.h"
 #include "platform/kit/TrackableComponent.h"
@@ -50,7 +53,8 @@ public:
     explicit Checker(std::string source) : source_(std::move(source)) {}
 
     [[noreturn]] void Fail(const std::string& place, const std::string& message) const {
-        throw SessionError(source_ + ": " + (place.empty() ? "" : place + ": ") + message);
+        // Keys and values of the file are quoted: a NUL in them would cut the message short.
+        throw SessionError(engine::Printable(source_ + ": " + (place.empty() ? "" : place + ": ") + message));
     }
 
     void OnlyKeys(const Json& object, const std::string& place, const std::vector<std::string>& allowed) const {
@@ -63,17 +67,17 @@ public:
         if (!value.is_object()) Fail(place, "expected an object");
         return value;
     }
+    // Values out of range are shown as the file writes them.
     double Real(const Json& value, const std::string& place, double low, double high, const std::string& what) const {
         if (!value.is_number()) Fail(place, "expected " + what);
         const double v = value.get<double>();
-        if (!(v >= low && v <= high)) Fail(place, "expected " + what + ", got " + Number(v));
+        if (!(v >= low && v <= high)) Fail(place, "expected " + what + ", got " + value.dump());
         return v;
     }
     int Integer(const Json& value, const std::string& place, int low, int high, const std::string& what) const {
         if (!value.is_number_integer()) Fail(place, "expected " + what);
-        const auto v = value.get<long long>();
-        if (v < low || v > high) Fail(place, "expected " + what + ", got " + std::to_string(v));
-        return static_cast<int>(v);
+        if (!engine::IntegerWithin(value, low, high)) Fail(place, "expected " + what + ", got " + value.dump());
+        return value.get<int>();
     }
     bool Bool(const Json& value, const std::string& place) const {
         if (!value.is_boolean()) Fail(place, "expected true or false");
@@ -135,6 +139,19 @@ void ReadKit(const Checker& c, const Json& kitJson, kit::KitSettings& k) {
     }
 }
 
+// A point of a pointer event lies on the screen as the session starts it:
+// a landscape orientation swaps the portrait sides.
+engine::Vector2 ReadScreenPoint(const Checker& c, const Json& value, const std::string& place, const Session& s) {
+    const auto p = c.Numbers(value, place, 2, "[x, y] with two numbers");
+    const bool landscape = s.orientation == 3 || s.orientation == 4;
+    const int width = landscape ? s.height : s.width;
+    const int height = landscape ? s.width : s.height;
+    if (p[0] < 0 || p[1] < 0 || p[0] > width || p[1] > height)
+        c.Fail(place, "the point [" + Number(p[0]) + ", " + Number(p[1]) + "] lies outside the screen (" +
+                          std::to_string(width) + " x " + std::to_string(height) + " in its orientation)");
+    return engine::Vector2{static_cast<float>(p[0]), static_cast<float>(p[1])};
+}
+
 bool IsSnapshotName(const std::string& name) {
     if (name.empty() || name.size() > kMaxSnapshotName) return false;
     return std::all_of(name.begin(), name.end(), [](char ch) {
@@ -148,13 +165,7 @@ void ReadAction(const Checker& c, const Json& event, const std::string& key, con
                 const Session& s, SessionEvent& e) {
     const Json& v = event[key];
     const std::string at = place + "." + key;
-    const int longest = std::max(s.width, s.height);
-    const auto point = [&] {
-        const auto p = c.Numbers(v, at, 2, "[x, y] with two numbers");
-        if (p[0] < 0 || p[1] < 0 || p[0] > longest || p[1] > longest)
-            c.Fail(at, "the point [" + Number(p[0]) + ", " + Number(p[1]) + "] lies outside the screen");
-        return engine::Vector2{static_cast<float>(p[0]), static_cast<float>(p[1])};
-    };
+    const auto point = [&] { return ReadScreenPoint(c, v, at, s); };
     const auto hold = [&](bool required) {
         if (!event.contains("hold")) {
             if (required) c.Fail(place, "a \"" + key + "\" event needs \"hold\" (seconds)");
@@ -255,9 +266,11 @@ Session ParseSession(const std::string& json, const std::string& sourceName) {
     const Checker c(sourceName);
     Json root;
     try {
-        root = Json::parse(json);
+        root = engine::ParseJsonText(json);
     } catch (const Json::parse_error& error) {
         c.Fail("", std::string("not valid JSON (") + error.what() + ")");
+    } catch (const engine::JsonNumberOutOfRange& error) {
+        c.Fail(error.place(), "the number " + error.written() + " is out of range");
     }
     if (!root.is_object()) c.Fail("", "expected a JSON object at the top");
     c.OnlyKeys(root, "", {"screen", "platform", "frameRate", "duration", "kit", "events"});
@@ -303,8 +316,9 @@ Session ParseSession(const std::string& json, const std::string& sourceName) {
 
 Session LoadSessionFile(const std::filesystem::path& file) {
     const std::string name = file.string();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) throw SessionError(name + ": no such file");
+    // Looked at before it is opened: opening a FIFO would block.
+    const std::string notAFile = engine::NotARegularFile(engine::KindOfFile(file));
+    if (!notAFile.empty()) throw SessionError(name + ": " + notAFile);
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

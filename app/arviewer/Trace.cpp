@@ -1,7 +1,6 @@
 #include "app/arviewer/Trace.h"
 
 #include <cmath>
-#include <stdexcept>
 
 #include "platform/engine/Renderer.h"
 #include "platform/engine/Screen.h"
@@ -100,14 +99,9 @@ TraceJson TraceLine(int frame, double time) {
     return line;
 }
 
-TraceWriter::TraceWriter(const std::string& path) : path_(path), out_(path, std::ios::trunc) {
-    if (!out_) throw std::runtime_error(path + ": cannot be written");
-}
+TraceWriter::TraceWriter(const std::filesystem::path& folder, const std::string& name)
+    : out_(folder, name, OutputFile::Shown::AtOnce) {}
 
-void TraceWriter::Write(int frame, double time) {
-    out_ << TraceLine(frame, time).dump() << '\n';
-    out_.flush();
-    if (!out_) throw std::runtime_error(path_ + ": cannot be written");
-}
+void TraceWriter::Write(int frame, double time) { out_.Write(TraceLine(frame, time).dump() + '\n'); }
 
 }  // namespace arviewer

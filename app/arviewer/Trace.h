@@ -7,13 +7,15 @@
 // of the build yet is simply not in the table. Add a field there, never
 // rename one.
 
-#include <fstream>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "app/arviewer/OutputFolder.h"
 
 namespace arviewer {
 
@@ -32,14 +34,13 @@ TraceJson TraceLine(int frame, double time);
 
 class TraceWriter {
 public:
-    // Opens (and empties) the file; throws std::runtime_error when it cannot.
-    explicit TraceWriter(const std::string& path);
+    // Makes the file `name` in `folder` anew; throws std::runtime_error when it cannot.
+    TraceWriter(const std::filesystem::path& folder, const std::string& name);
     // Writes one line and flushes it, so that a cut run leaves whole lines.
     void Write(int frame, double time);
 
 private:
-    std::string path_;
-    std::ofstream out_;
+    OutputFile out_;
 };
 
 }  // namespace arviewer

@@ -16,6 +16,7 @@
 #include "platform/engine/Assets.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Debug.h"
+#include "platform/engine/LocalFiles.h"
 #include "platform/engine/ObjectStore.h"
 #include "platform/engine/Texture2D.h"
 
@@ -70,6 +71,14 @@ std::shared_ptr<Object> LoadTtf(const std::filesystem::path& file) { return Load
 
 bool IsSafePath(const std::string& path);
 
+// A file of the resource folder as it may be read: its real path, and why it
+// may not be read (empty when it may; "no such file" when it is missing).
+struct CheckedResourceFile {
+    std::filesystem::path real;
+    std::string problem;
+};
+CheckedResourceFile CheckedFile(const std::filesystem::path& file);
+
 // A sized font: a small JSON file { "file": "Face.ttf", "size": 40 } naming a
 // face beside it and the pixel size the font is made for.
 std::shared_ptr<Object> LoadSizedFont(const std::filesystem::path& file) {
@@ -82,7 +91,9 @@ std::shared_ptr<Object> LoadSizedFont(const std::filesystem::path& file) {
     const int size = json["size"].get<int>();
     if (!IsSafePath(face)) throw std::runtime_error("the face \"" + face + "\" must lie beside the file");
     if (size < 1 || size > 512) throw std::runtime_error("the size must be 1 to 512 pixels");
-    return LoadFont(file.parent_path() / face, size);
+    const auto [faceFile, problem] = CheckedFile(file.parent_path() / face);
+    if (!problem.empty()) throw std::runtime_error("the face " + face + " " + problem);
+    return LoadFont(faceFile, size);
 }
 
 ResourceState& Res() {
@@ -104,16 +115,33 @@ bool IsSafePath(const std::string& path) {
     return true;
 }
 
-Ref<Object> LoadFile(const std::filesystem::path& file, const Resources::Loader& loader) {
+// Links are followed only as far as they stay inside the resource folder,
+// and only regular files are read: a FIFO or a device would block the read.
+CheckedResourceFile CheckedFile(const std::filesystem::path& file) {
+    const RealPath real = RealPathInside(Res().root, file);
+    if (!real.error.empty()) return {{}, "cannot be resolved (" + real.error + ")"};
+    if (!real.insideFolder) return {{}, "leaves the resource folder"};
+    return {real.path, NotARegularFile(KindOfFile(real.path))};
+}
+
+bool IsMissing(const CheckedResourceFile& checked) { return checked.problem == NotARegularFile(FileKind::Missing); }
+
+// The object loaded from the file before, which is not read again.
+Ref<Object> Cached(const std::filesystem::path& file) {
     auto& cache = Res().cache;
+    const auto it = cache.find(file.string());
+    if (it == cache.end()) return {};
+    if (it->second) return it->second;
+    cache.erase(it);
+    return {};
+}
+
+Ref<Object> LoadFile(const std::filesystem::path& file, const std::filesystem::path& real,
+                     const Resources::Loader& loader) {
     const std::string key = file.string();
-    if (auto it = cache.find(key); it != cache.end()) {
-        if (it->second) return it->second;
-        cache.erase(it);
-    }
     std::shared_ptr<Object> object;
     try {
-        object = loader(file);
+        object = loader(real);
     } catch (const std::exception& e) {
         Debug::LogError("Resources: cannot load " + key + ": " + e.what());
         return {};
@@ -125,7 +153,7 @@ Ref<Object> LoadFile(const std::filesystem::path& file, const Resources::Loader&
     object->set_name(file.stem().string());
     ObjectStore::Adopt(object);
     Ref<Object> ref{std::weak_ptr<Object>(object)};
-    cache[key] = ref;
+    Res().cache[key] = ref;
     return ref;
 }
 
@@ -155,12 +183,30 @@ Ref<Object> Resources::LoadMatching(const std::string& path, const std::function
     const auto loaders = Res().loaders;  // a loader may register another
     for (const auto& [extension, loader] : loaders) {
         const std::filesystem::path file = Res().root / (path + extension);
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
-        auto object = LoadFile(file, loader);
+        // One look first: most extensions tried have no file, and screens ask
+        // for their fonts and pictures in every frame.
+        if (KindOfFile(file) == FileKind::Missing) continue;
+        Ref<Object> object = Cached(file);
+        if (!object) {
+            const CheckedResourceFile checked = CheckedFile(file);
+            if (!checked.problem.empty()) {
+                Debug::LogWarning("Resources: refused " + path + extension + ": it " + checked.problem);
+                continue;
+            }
+            object = LoadFile(file, checked.real, loader);
+        }
         if (object && accepts(*object.weak().lock())) return object;
     }
     return {};
+}
+
+std::string Resources::Refusal(const std::string& path) {
+    if (!IsSafePath(path)) return "the path must stay inside the resource folder";
+    for (const auto& [extension, loader] : Res().loaders) {
+        const CheckedResourceFile checked = CheckedFile(Res().root / (path + extension));
+        if (!checked.problem.empty() && !IsMissing(checked)) return path + extension + " " + checked.problem;
+    }
+    return "";
 }
 
 void Resources::UnloadAsset(const Ref<Object>& asset) {

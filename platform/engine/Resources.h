@@ -7,7 +7,9 @@
 // its pixel size: { "file": "Face.ttf", "size": 40 }), then those added
 // with RegisterLoader (e.g. the GUI's skins). Load<T> gives the first file
 // whose object is a T, or none when none exists or none is a T. Absolute
-// paths and paths with ".." are refused (none, with a warning line).
+// paths and paths with ".." are refused (none, with a warning line), and so
+// is a file whose real path (links followed) leaves the resource folder or
+// that is not a regular file (a FIFO, a device, a folder).
 // A loaded object is cached; loading it again gives the same object until
 // it is unloaded. UnloadAsset destroys it (handles compare equal to none);
 // unloading none or twice is harmless. Scene objects are refused (error line).
@@ -39,6 +41,9 @@ public:
     static Ref<Object> LoadMatching(const std::string& path,
                                     const std::function<bool(const Object&)>& accepts);
     static void UnloadAsset(const Ref<Object>& asset);
+    // Why Load refuses `path` ("Textures/Splash.png leaves the resource
+    // folder"); empty when it refuses nothing (a missing file is not refused).
+    static std::string Refusal(const std::string& path);
 };
 
 }  // namespace engine

@@ -1,13 +1,18 @@
 #include "platform/engine/SceneLoader.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
+#include "platform/engine/JsonText.h"
+#include "platform/engine/LocalFiles.h"
 #include "platform/engine/ObjectStore.h"
+#include "platform/engine/Printable.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/TypeRegistry.h"
 
@@ -21,7 +26,8 @@ class Fault {
 public:
     Fault(std::string source) : source_(std::move(source)) {}
     [[noreturn]] void Throw(const std::string& path, const std::string& problem) const {
-        throw SceneError(source_ + ": " + (path.empty() ? "" : path + ": ") + problem);
+        // Keys and values of the file are quoted: a NUL in them would cut the message short.
+        throw SceneError(Printable(source_ + ": " + (path.empty() ? "" : path + ": ") + problem));
     }
 
 private:
@@ -37,16 +43,15 @@ public:
         : value_(value), path_(std::move(path)), fault_(fault), ids_(ids) {}
 
     int Int() override {
-        if (value_.is_number_integer()) {
-            const auto v = value_.get<std::int64_t>();
-            if (v >= INT32_MIN && v <= INT32_MAX) return static_cast<int>(v);
-            Fail("integer out of range");
-        }
-        Fail("expected an integer");
+        if (!value_.is_number_integer()) Fail("expected an integer");
+        if (!IntegerWithin(value_, INT32_MIN, INT32_MAX))
+            Fail("expected an integer from " + std::to_string(INT32_MIN) + " to " + std::to_string(INT32_MAX) +
+                 ", got " + value_.dump());
+        return value_.get<int>();
     }
     float Float() override {
         if (!value_.is_number()) Fail("expected a number");
-        return value_.get<float>();
+        return AsFloat(value_);
     }
     bool Bool() override {
         if (!value_.is_boolean()) Fail("expected a bool");
@@ -57,7 +62,13 @@ public:
         return value_.get<std::string>();
     }
     int Enum(const std::vector<std::pair<std::string, int>>& names) override {
-        if (value_.is_number_integer()) return Int();
+        if (value_.is_number_integer()) {
+            const int number = Int();
+            if (names.empty()) return number;
+            for (const auto& [n, v] : names)
+                if (v == number) return v;
+            Fail("expected one of " + NamesAndNumbers(names) + ", got " + value_.dump());
+        }
         if (value_.is_string()) {
             const auto name = value_.get<std::string>();
             for (const auto& [n, v] : names)
@@ -87,8 +98,10 @@ public:
         if (!value_.is_string()) Fail(std::string("expected a resource path (") + typeName + ") or null");
         const auto path = value_.get<std::string>();
         auto found = Resources::LoadMatching(path, accepts);
-        if (!found) Fail("no resource \"" + path + "\" of type " + typeName);
-        return found;
+        if (found) return found;
+        const std::string refusal = Resources::Refusal(path);
+        if (!refusal.empty()) Fail("resource \"" + path + "\" refused: " + refusal);
+        Fail("no resource \"" + path + "\" of type " + typeName);
     }
     Ref<Object> SceneReference(const std::function<Ref<Object>(const Ref<GameObject>&)>& pick,
                                const char* typeName) override {
@@ -120,8 +133,22 @@ private:
         std::vector<float> out;
         for (const auto& e : value_) {
             if (!e.is_number()) Fail(problem);
-            out.push_back(e.get<float>());
+            out.push_back(AsFloat(e));
         }
+        return out;
+    }
+
+    // A float field cannot hold a larger number: converting one would be undefined.
+    float AsFloat(const json& number) const {
+        const double v = number.get<double>();
+        if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
+            Fail("the number " + number.dump() + " is out of range for a float");
+        return static_cast<float>(v);
+    }
+
+    static std::string NamesAndNumbers(const std::vector<std::pair<std::string, int>>& names) {
+        std::string out;
+        for (const auto& [n, v] : names) out += (out.empty() ? "" : ", ") + n + " (" + std::to_string(v) + ")";
         return out;
     }
 
@@ -200,9 +227,9 @@ private:
             go->set_tag(Member(spec, path, "tag", &json::is_string, "expected a string").get<std::string>());
         if (spec.contains("layer")) {
             const auto& layer = Member(spec, path, "layer", &json::is_number_integer, "expected an integer 0-31");
-            const auto value = layer.get<std::int64_t>();
-            if (value < 0 || value > 31) fault_.Throw(Join(path, "layer"), "expected an integer 0-31");
-            go->set_layer(static_cast<int>(value));
+            if (!IntegerWithin(layer, 0, 31))
+                fault_.Throw(Join(path, "layer"), "expected an integer 0-31, got " + layer.dump());
+            go->set_layer(layer.get<int>());
         }
         if (spec.contains("active"))
             go->SetActive(Member(spec, path, "active", &json::is_boolean, "expected a bool").get<bool>());
@@ -293,9 +320,12 @@ private:
 }  // namespace
 
 void SceneLoader::LoadFile(const std::filesystem::path& file) {
-    const std::string source = file.filename().string();
+    const std::string source = file.string();
+    // Looked at before it is opened: opening a FIFO would block.
+    const std::string notAFile = NotARegularFile(KindOfFile(file));
+    if (!notAFile.empty()) throw SceneError(source + ": " + notAFile);
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneError(source + ": cannot open " + file.string());
+    if (!in) throw SceneError(source + ": cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
     LoadText(text.str(), source);
@@ -305,9 +335,11 @@ void SceneLoader::LoadText(const std::string& text, const std::string& sourceNam
     const Fault fault(sourceName);
     json root;
     try {
-        root = json::parse(text);
+        root = ParseJsonText(text);
     } catch (const json::parse_error& e) {
         fault.Throw("", std::string("bad JSON: ") + e.what());
+    } catch (const JsonNumberOutOfRange& e) {
+        fault.Throw(e.place(), "the number " + e.written() + " is out of range");
     }
     const bool wasDeferred = ObjectStore::AwakeDeferred();
     ObjectStore::SetAwakeDeferred(true);

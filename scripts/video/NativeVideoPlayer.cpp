@@ -1,8 +1,14 @@
 #include "scripts/video/NativeVideoPlayer.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "native/video_player/VideoPlayerHelper.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Handheld.h"
+#include "platform/engine/LocalFiles.h"
+#include "platform/media/ResourceFolder.h"
+#include "platform/media/Url.h"
 
 namespace scripts {
 
@@ -24,12 +30,45 @@ bool HasParentSegment(const std::string& name) {
     return false;
 }
 
+bool IsFileUrl(const std::string& name) {
+    std::string scheme = name.substr(0, name.find(':'));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+    return scheme == "file";
+}
+
+// The absolute path a file URL names, as the native side takes it; empty
+// for a URL that names none.
+std::string PathOfFileUrl(const std::string& name) {
+    const auto url = media::Url::FromString(name);
+    if (!url || !url->IsFileUrl() || url->FilePath().empty() || url->FilePath()[0] != '/') return "";
+    return url->FilePath();
+}
+
+std::string ResolvedProblem(const std::string& file) {
+    const auto real = engine::RealPathInside(media::ResourceFolder(), file);
+    if (!real.error.empty()) return "cannot be resolved (" + real.error + ")";
+    return real.insideFolder ? "" : "leaves the resource folder";
+}
+
 }  // namespace
 
-bool NativeVideoPlayer::IsAcceptableName(const std::string& name) {
-    if (name.find('\0') != std::string::npos) return false;
-    if (name.find(kUrlMark) != std::string::npos) return true;
-    return !HasParentSegment(name);
+std::string NativeVideoPlayer::NameProblem(const std::string& name) {
+    if (name.find('\0') != std::string::npos) return "holds a NUL character";
+    if (name.find(kUrlMark) == std::string::npos) {
+        if (HasParentSegment(name)) return "has a \"..\" segment";
+        return ResolvedProblem(LocalFileOf(name));
+    }
+    if (!IsFileUrl(name)) return "";
+    if (PathOfFileUrl(name).empty()) return "is a file URL without an absolute path (file:///...)";
+    return ResolvedProblem(PathOfFileUrl(name));
+}
+
+bool NativeVideoPlayer::IsAcceptableName(const std::string& name) { return NameProblem(name).empty(); }
+
+std::string NativeVideoPlayer::LocalFileOf(const std::string& name) {
+    if (name.find(kUrlMark) == std::string::npos)
+        return media::AppendPathComponent(media::ResourceFolder(), kVideoFolderPrefix + name);
+    return IsFileUrl(name) ? PathOfFileUrl(name) : "";
 }
 
 NativeVideoPlayer::~NativeVideoPlayer() {
@@ -65,6 +104,9 @@ int NativeVideoPlayer::GetVideoHeight() { return NativeGetVideoHeight(); }
 float NativeVideoPlayer::GetLength() { return NativeGetLength(); }
 
 bool NativeVideoPlayer::Play(bool fullScreen, float startPosition) {
+    // Full-screen playback opens the file by its name again: the name is
+    // checked again, since the file may have been replaced by a link.
+    if (fullScreen && givenPath_ && !IsAcceptableName(*givenPath_)) return false;
     if (fullScreen && PlaysFullscreenWithEngineMovie()) return PlayWithEngineMovie();
     return NativePlay(fullScreen, startPosition);
 }
@@ -76,7 +118,7 @@ bool NativeVideoPlayer::PlaysFullscreenWithEngineMovie() {
 // The Android road: the engine's own movie player shows the video; the
 // native player is not involved and the start position is not used.
 bool NativeVideoPlayer::PlayWithEngineMovie() {
-    if (!filePath_ || !IsAcceptableName(*givenPath_)) return false;
+    if (!filePath_) return false;
     engine::Handheld::PlayFullScreenMovie(*givenPath_, engine::Color::black(),
                                           engine::FullScreenMovieControlMode::Full,
                                           engine::FullScreenMovieScalingMode::AspectFit);

@@ -7,10 +7,12 @@
 // do for a null handle: false, state NotReady, 0 for sizes and positions.
 //
 // Names without "://" are files below the app's video folder and get the
-// folder prefix; names with "://" are URLs and pass unchanged. A local name
-// with a ".." segment, or any name holding a NUL character, is refused by
-// Load (and by the Android full-screen branch of Play), so that no name
-// reaches outside the video folder or reaches the native side cut short.
+// folder prefix; names with "://" are URLs and pass unchanged. Load and a
+// full-screen Play refuse (without a native call) a name holding a NUL
+// character, which the native side would read cut short, and a name whose
+// file leaves the resource folder: a local name with a ".." segment, and a
+// local name or a file URL whose real path (links followed) lies outside
+// the folder. Other URLs are not looked at.
 //
 // Main thread only. The owner calls Deinit; a wrapper dropped while it still
 // holds a native player (a scene torn down without its OnDestroy messages)
@@ -71,6 +73,12 @@ public:
 
     // False for a name that must not reach the native side (see above).
     static bool IsAcceptableName(const std::string& name);
+    // Why a name must not reach the native side ("leaves the resource
+    // folder"); empty when it may.
+    static std::string NameProblem(const std::string& name);
+    // The local file a name stands for: the file of a plain name in the
+    // video folder, the path of a file URL; empty for any other URL.
+    static std::string LocalFileOf(const std::string& name);
 
 private:
     bool NativeInit();

@@ -46,8 +46,11 @@ protected:
         return file;
     }
 
-    Outcome Arviewer(const std::vector<std::string>& args) const {
+    // With a time limit, a run that is still going then is stopped and
+    // ends with status 124.
+    Outcome Arviewer(const std::vector<std::string>& args, int timeLimitSeconds = 0) const {
         std::string command = Quoted(ARV_VIEWER_BINARY);
+        if (timeLimitSeconds > 0) command = "timeout -k 5 " + std::to_string(timeLimitSeconds) + " " + command;
         for (const auto& a : args) command += " " + Quoted(a);
         command += " >" + Quoted((dir_ / "stdout.txt").string()) + " 2>" + Quoted((dir_ / "stderr.txt").string());
         const int raw = std::system(command.c_str());

@@ -90,7 +90,7 @@ TEST_F(ArviewerRunTest, BadArgumentsAndFilesExitWithStatusTwo) {
         {{"--scene", (dir_ / "none.json").string(), "--session", session, "--out", out},
          "arviewer: " + (dir_ / "none.json").string() + ": no such file"},
         {{"--scene", badScene.string(), "--session", session, "--out", out, "--resources", ARV_TEST_RESOURCES},
-         "arviewer: scene.json: objects[0].components[0].type: unknown component type \"Nope\""},
+         "arviewer: " + badScene.string() + ": objects[0].components[0].type: unknown component type \"Nope\""},
         {{"--scene", scene, "--session", session, "--out", out, "--resources", (dir_ / "nowhere").string()},
          "arviewer: --resources " + (dir_ / "nowhere").string() + ": no such folder"},
         {{"--scene", scene, "--session", session, "--out", notAFolder.string(), "--resources", ARV_TEST_RESOURCES},

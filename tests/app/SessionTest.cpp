@@ -49,6 +49,23 @@ TEST(SessionTest, WithoutADurationTheRunEndsOneSecondAfterTheLastEventEnds) {
     EXPECT_FLOAT_EQ(ParseSession("{}", "s.json").duration, 1.0f);
 }
 
+// A point lies on the screen in the session's orientation: landscape swaps
+// the portrait sides, auto-rotation starts in portrait.
+TEST(SessionTest, PointsLieOnTheScreenInItsOrientation) {
+    struct Case {
+        int orientation;
+        const char* point;
+        bool onScreen;
+    };
+    for (const auto& c : {Case{1, "[1080, 1920]", true}, Case{1, "[1900, 10]", false}, Case{2, "[10, 1900]", true},
+                          Case{3, "[1900, 10]", true}, Case{4, "[10, 1900]", false}, Case{5, "[1900, 10]", false}}) {
+        const std::string json = R"({"screen": {"orientation": )" + std::to_string(c.orientation) +
+                                 R"(}, "events": [{"at": 1, "pointerUp": )" + c.point + "}]}";
+        if (c.onScreen) EXPECT_NO_THROW(ParseSession(json, "s.json")) << json;
+        else EXPECT_THROW(ParseSession(json, "s.json"), SessionError) << json;
+    }
+}
+
 TEST(SessionTest, SceneChecksNameTheEventAndWhatTheSceneHas) {
     const Session s = ParseSession(R"({"events": [{"at": 0, "target": "Poster", "status": 3},
                                                  {"at": 1, "target": "Mural", "status": 3}]})",

@@ -75,19 +75,37 @@ Picture ReadPng(const std::string& path) {
     return picture;
 }
 
-void WritePng(const std::string& path, const Picture& picture) {
-    if (!picture.Valid()) throw std::runtime_error("cannot write PNG '" + path + "': bad picture");
+namespace {
+
+// Writes through `write`, one of libpng's simplified write calls.
+template <class Write>
+void WritePngWith(const std::string& name, const Picture& picture, Write write) {
+    if (!picture.Valid()) throw std::runtime_error("cannot write PNG '" + name + "': bad picture");
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(picture.width);
     image.height = static_cast<png_uint_32>(picture.height);
     image.format = PNG_FORMAT_RGBA;
-    if (png_image_write_to_file(&image, path.c_str(), 0, picture.rgba.data(), 0, nullptr) == 0) {
+    if (write(&image) == 0) {
         const std::string reason = Reason(image);
         png_image_free(&image);
-        throw std::runtime_error("cannot write PNG '" + path + "': " + reason);
+        throw std::runtime_error("cannot write PNG '" + name + "': " + reason);
     }
+}
+
+}  // namespace
+
+void WritePng(const std::string& path, const Picture& picture) {
+    WritePngWith(path, picture, [&](png_image* image) {
+        return png_image_write_to_file(image, path.c_str(), 0, picture.rgba.data(), 0, nullptr);
+    });
+}
+
+void WritePng(std::FILE* file, const std::string& name, const Picture& picture) {
+    WritePngWith(name, picture, [&](png_image* image) {
+        return png_image_write_to_stdio(image, file, 0, picture.rgba.data(), 0, nullptr);
+    });
 }
 
 }  // namespace engine::render

@@ -3,6 +3,7 @@
 // PNG form.
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,8 @@ Picture ReadPng(const std::string& path);
 // Writes `picture` as an RGBA PNG. Throws std::runtime_error naming the file
 // when the picture is malformed or the file cannot be written.
 void WritePng(const std::string& path, const Picture& picture);
+// The same into a file opened by the caller, who closes it; `name` names it
+// in the message.
+void WritePng(std::FILE* file, const std::string& name, const Picture& picture);
 
 }  // namespace engine::render

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -170,6 +171,42 @@ TEST_F(ResourcesTest, PathsMustStayInsideTheFolder) {
     EXPECT_TRUE(Resources::Load("") == nullptr);
     std::filesystem::remove(outside);
     EXPECT_EQ(Debug::Entries().size(), 3u);
+}
+
+// A resource is read by its real path: a link may lead elsewhere inside the
+// folder, not out of it, and only a regular file is opened (a FIFO would
+// block the read).
+TEST_F(ResourcesTest, LinksMustStayInsideTheFolderAndOnlyRegularFilesAreRead) {
+    namespace fs = std::filesystem;
+    resources.Text("Texts/Note", "inside");
+    const fs::path outside = resources.root().string() + "-outside.txt";
+    std::ofstream(outside) << "secret";
+    fs::create_symlink(resources.root() / "Texts" / "Note.txt", resources.root() / "Linked.txt");
+    fs::create_symlink(outside, resources.root() / "Leaving.txt");
+    fs::create_directories(resources.root() / "Pictures");
+    fs::create_directory_symlink(outside.parent_path(), resources.root() / "Pictures" / "Up");
+    ASSERT_EQ(::mkfifo((resources.root() / "Pipe.txt").c_str(), 0600), 0);
+
+    const auto linked = Resources::Load<TextAsset>("Linked");
+    ASSERT_TRUE(linked);
+    EXPECT_EQ(linked->text(), "inside");
+    EXPECT_EQ(Resources::Refusal("Linked"), "");
+    struct Case {
+        std::string path;
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        {"Leaving", "Leaving.txt leaves the resource folder"},
+        {"Pictures/Up/" + outside.stem().string(),
+         "Pictures/Up/" + outside.stem().string() + ".png leaves the resource folder"},
+        {"Pipe", "Pipe.txt is a FIFO, not a regular file"},
+        {"Missing", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Resources::Load(c.path) == nullptr) << c.path;
+        EXPECT_EQ(Resources::Refusal(c.path), c.refusal) << c.path;
+    }
+    fs::remove(outside);
 }
 
 TEST_F(ResourcesTest, BrokenFilesGiveNone) {

@@ -240,12 +240,38 @@ INSTANTIATE_TEST_SUITE_P(
                  "bad.json: objects[0].components[0].fields.picture: no resource \"Texts/Info\" of type Texture2D"},
         BadScene{"ResourceOutsideTheFolder",
                  R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"text": "../secret"}}]}]})",
-                 "bad.json: objects[0].components[0].fields.text: no resource \"../secret\" of type TextAsset"},
+                 "bad.json: objects[0].components[0].fields.text: resource \"../secret\" refused: the path must stay "
+                 "inside the resource folder"},
         BadScene{"EnabledOnTransformlessType",
                  R"({"objects": [{"name": "A", "components": [{"type": "Transform", "enabled": true}]}]})",
                  "bad.json: objects[0].components[0].enabled: Transform has no enabled flag"},
         BadScene{"LayerOutOfRange", R"({"objects": [{"name": "A", "layer": 32}]})",
-                 "bad.json: objects[0].layer: expected an integer 0-31"},
+                 "bad.json: objects[0].layer: expected an integer 0-31, got 32"},
+        // Numbers beyond what their field holds are refused with the value as written.
+        BadScene{"LayerAboveTheLargestInteger", R"({"objects": [{"name": "A", "layer": 18446744073709551615}]})",
+                 "bad.json: objects[0].layer: expected an integer 0-31, got 18446744073709551615"},
+        BadScene{"IntAboveItsType",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 18446744073709551615}}]}]})",
+                 "bad.json: objects[0].components[0].fields.count: expected an integer from -2147483648 to 2147483647, "
+                 "got 18446744073709551615"},
+        BadScene{"IntBelowItsType",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": -2147483649}}]}]})",
+                 "bad.json: objects[0].components[0].fields.count: expected an integer from -2147483648 to 2147483647, "
+                 "got -2147483649"},
+        BadScene{"FloatAboveItsType",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"ratio": 1e300}}]}]})",
+                 "bad.json: objects[0].components[0].fields.ratio: the number 1e+300 is out of range for a float"},
+        BadScene{"VectorElementAboveItsType", R"({"objects": [{"name": "A", "transform": {"scale": [1, -1e39, 1]}}]})",
+                 "bad.json: objects[0].transform.scale: the number -1e+39 is out of range for a float"},
+        BadScene{"NumberAboveAnyDouble",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"numbers": [1, 1e400]}}]}]})",
+                 "bad.json: objects[0].components[0].fields.numbers[1]: the number 1e400 is out of range"},
+        BadScene{"EnumNumberOutsideItsNames",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"mode": 99}}]}]})",
+                 "bad.json: objects[0].components[0].fields.mode: expected one of Off (0), Once (1), Always (2), got 99"},
+        BadScene{"EnumNumberBelowItsNames",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"mode": -1}}]}]})",
+                 "bad.json: objects[0].components[0].fields.mode: expected one of Off (0), Once (1), Always (2), got -1"},
         BadScene{"FaultInASecondObject",
                  R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}, {"name": "B", "active": "yes"}]})",
                  "bad.json: objects[1].active: expected a bool"}),
@@ -269,7 +295,7 @@ TEST_F(SceneLoaderTest, LoadFileNamesTheFile) {
             try {
                 SceneLoader::LoadFile(file);
             } catch (const SceneError& e) {
-                EXPECT_STREQ(e.what(), "scene.json: objects[0].layer: expected an integer 0-31");
+                EXPECT_EQ(e.what(), file.string() + ": objects[0].layer: expected an integer 0-31");
                 throw;
             }
         },

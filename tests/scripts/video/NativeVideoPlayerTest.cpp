@@ -3,18 +3,24 @@
 // names and the Android full-screen branch.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Handheld.h"
+#include "platform/media/ResourceFolder.h"
 #include "scripts/video/NativeVideoPlayer.h"
 #include "tests/scripts/video/FakeVideoPlayer.h"
 
 using scripts::MediaState;
 using scripts::NativeVideoPlayer;
 using scripts::VideoType;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -248,6 +254,92 @@ INSTANTIATE_TEST_SUITE_P(Platforms, PlayBranch, ::testing::Values(
     PlayCase{engine::RuntimePlatform::IPhonePlayer, true, true, true, false, true},
     PlayCase{engine::RuntimePlatform::IPhonePlayer, false, false, true, false, true},
     PlayCase{engine::RuntimePlatform::OSXEditor, true, true, true, false, true}));
+
+// A name stands for a file inside the resource folder by its real path,
+// links followed; a file URL is such a name too.
+class ConfinedNameTest : public WrapperTest {
+protected:
+    void SetUp() override {
+        WrapperTest::SetUp();
+        root_ = fs::temp_directory_path() / ("wrapper-resources-" + std::to_string(::getpid()));
+        outside_ = root_.string() + "-outside";
+        fs::create_directories(root_ / "Videos");
+        fs::create_directories(outside_);
+        std::ofstream(root_ / "Videos" / "a.mp4") << "clip";
+        std::ofstream(outside_ / "b.mp4") << "clip";
+        media::SetResourceFolder(root_.string());
+    }
+    void TearDown() override {
+        media::SetResourceFolder("");
+        fs::remove_all(root_);
+        fs::remove_all(outside_);
+        WrapperTest::TearDown();
+    }
+
+    fs::path root_;
+    fs::path outside_;
+};
+
+TEST_F(ConfinedNameTest, LoadRefusesANameWhoseFileLeavesTheResourceFolder) {
+    fs::create_symlink(outside_ / "b.mp4", root_ / "Videos" / "out.mp4");
+    fs::create_directory_symlink(outside_, root_ / "Videos" / "up");
+    fs::create_symlink("a.mp4", root_ / "Videos" / "in.mp4");
+    fs::create_symlink(outside_ / "later.mp4", root_ / "Videos" / "dangling.mp4");
+    const std::string inside = "file://" + (root_ / "Videos" / "a.mp4").string();
+    struct Case {
+        std::string name;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"a.mp4", true},
+        {"in.mp4", true},
+        {"missing.mp4", true},  // the native load reports it
+        {"out.mp4", false},
+        {"up/b.mp4", false},
+        {"dangling.mp4", false},
+        {inside, true},
+        {"file://" + (outside_ / "b.mp4").string(), false},
+        {"file://" + (root_ / "Videos" / ".." / ".." / "etc" / "passwd").string(), false},
+        {"file:///etc/passwd", false},
+        {"file://localhost/etc/passwd", false},
+        {"file://Videos/a.mp4", false},  // no absolute path
+        {"FILE:///etc/passwd", false},
+        {"http://host/a.mp4", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakeplayer::Reset();
+        NativeVideoPlayer player;
+        ASSERT_TRUE(player.Init());
+        EXPECT_EQ(player.Load(c.name, VideoType::TextureAndFullscreen, false, 0), c.accepted);
+        EXPECT_EQ(fakeplayer::CallsNamed({"Load"}).size(), c.accepted ? 1u : 0u);
+        EXPECT_EQ(NativeVideoPlayer::NameProblem(c.name).empty(), c.accepted) << NativeVideoPlayer::NameProblem(c.name);
+        player.Deinit();
+    }
+}
+
+// Full-screen playback opens the file again, so the name is checked again.
+TEST_F(ConfinedNameTest, FullScreenPlayRefusesAFileReplacedByALinkLeadingOut) {
+    for (const auto platform : {engine::RuntimePlatform::IPhonePlayer, engine::RuntimePlatform::Android}) {
+        engine::Application::SetPlatform(platform);
+        fakeplayer::Reset();
+        std::ofstream(root_ / "Videos" / "swap.mp4") << "clip";
+        NativeVideoPlayer player;
+        ASSERT_TRUE(player.Init());
+        fakeplayer::Get(1).state = 4;
+        ASSERT_TRUE(player.Load("swap.mp4", VideoType::TextureAndFullscreen, false, 0));
+        fs::remove(root_ / "Videos" / "swap.mp4");
+        fs::create_symlink(outside_ / "b.mp4", root_ / "Videos" / "swap.mp4");
+        EXPECT_FALSE(player.Play(true, 0));
+        EXPECT_TRUE(fakeplayer::CallsNamed({"Play"}).empty());
+        EXPECT_TRUE(engine::Handheld::MovieCalls().empty());
+        player.Play(false, 0);
+        EXPECT_EQ(fakeplayer::CallsNamed({"Play"}).size(), 1u) << "texture playback reads the file the load opened";
+        player.Deinit();
+        fs::remove(root_ / "Videos" / "swap.mp4");
+        engine::Engine::Reset();
+    }
+}
 
 TEST_F(WrapperTest, AndroidFullScreenRefusesANameTheLoadWouldRefuse) {
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);

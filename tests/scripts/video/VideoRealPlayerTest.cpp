@@ -76,15 +76,17 @@ INSTANTIATE_TEST_SUITE_P(Operations, NullHandle, ::testing::Values(
     NullCase{"OnPause", [](auto& p) { p.OnPause(); return 0.0f; }, 0}),
     [](const auto& testInfo) { return testInfo.param.operation; });
 
-// A resource folder whose video folder links to the generated clips. Test
-// processes run side by side, so a link that is already there is kept.
+// A resource folder whose video folder holds the generated clips. The player
+// follows no symbolic link out of the resource folder, so they are hard
+// links. Test processes run side by side, so a link that is already there
+// is kept.
 std::string PrepareResourceFolder() {
     namespace fs = std::filesystem;
-    const fs::path root = fs::current_path() / "real_player_resources";
+    const fs::path root = fs::current_path() / "real_player_resource_folder";
     fs::create_directories(root / "Videos");
     for (const char* clip : {"video_only.mp4", "corrupt.mp4"}) {
         std::error_code alreadyThere;
-        fs::create_symlink(testmedia::Path(clip), root / "Videos" / clip, alreadyThere);
+        fs::create_hard_link(testmedia::Path(clip), root / "Videos" / clip, alreadyThere);
     }
     return root.string();
 }
