@@ -170,7 +170,7 @@ private:
         const json& list = root[key];
         if (!list.is_array()) fault_.Throw(key, "expected an array of objects");
         for (std::size_t i = 0; i < list.size(); ++i) {
-            auto go = BuildObject(list[i], std::string(key) + "[" + std::to_string(i) + "]", {});
+            auto go = BuildObject(list[i], std::string(key) + "[" + std::to_string(i) + "]", {}, 1);
             if (prefab) ObjectStore::SetPrefab(*go.weak().lock(), true);
         }
     }
@@ -182,7 +182,11 @@ private:
         return v;
     }
 
-    Ref<GameObject> BuildObject(const json& spec, const std::string& path, const Ref<Transform>& parent) {
+    // `level` is 1 for an entry of "objects" or "prefabs", 2 for its children, ...
+    Ref<GameObject> BuildObject(const json& spec, const std::string& path, const Ref<Transform>& parent, int level) {
+        if (level > SceneLoader::kMaxLevels)
+            fault_.Throw(path, "children nest too deep (at most " + std::to_string(SceneLoader::kMaxLevels) +
+                                   " levels of objects)");
         if (!spec.is_object()) fault_.Throw(path, "expected an object");
         CheckKeys(spec, path, {"name", "id", "tag", "layer", "active", "transform", "components", "children"});
         if (!spec.contains("name")) fault_.Throw(path, "missing key \"name\"");
@@ -216,7 +220,8 @@ private:
         if (spec.contains("children")) {
             const auto& list = Member(spec, path, "children", &json::is_array, "expected an array");
             for (std::size_t i = 0; i < list.size(); ++i)
-                BuildObject(list[i], Join(path, "children") + "[" + std::to_string(i) + "]", go->transform());
+                BuildObject(list[i], Join(path, "children") + "[" + std::to_string(i) + "]", go->transform(),
+                            level + 1);
         }
         return go;
     }
