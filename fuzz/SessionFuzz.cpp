@@ -1,0 +1,20 @@
+// Fuzz target of the session reader: every input is read as a session file,
+// as `arviewer --session` reads one. The reader must accept it or refuse it
+// with one SessionError; anything else (a crash, a sanitizer report, another
+// exception escaping) is a finding.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/arviewer/Session.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    try {
+        arviewer::ParseSession(text, "fuzz.json");
+    } catch (const arviewer::SessionError&) {
+        // refused as documented
+    }
+    return 0;
+}
