@@ -3,7 +3,8 @@
 // app's resource folder, as `arviewer --scene` reads one. The loader must
 // build the scene or refuse it with one SceneError and leave no object
 // behind; anything else (a crash, a sanitizer report, another exception
-// escaping, objects left after a refusal) is a finding.
+// escaping, objects left after a refusal) is a finding. With ARV_FUZZ_VERBOSE
+// set, each refusal's message is printed.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
         engine::SceneLoader::LoadText(text, "fuzz.json");
-    } catch (const engine::SceneError&) {
+    } catch (const engine::SceneError& refusal) {
+        if (std::getenv("ARV_FUZZ_VERBOSE") != nullptr) std::fprintf(stderr, "%s\n", refusal.what());
         if (AnySceneObjectLeft()) {
             std::fputs("a refused scene left objects behind\n", stderr);
             std::abort();

@@ -256,7 +256,7 @@ Session ParseSession(const std::string& json, const std::string& sourceName) {
     Json root;
     try {
         root = Json::parse(json);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {  // a syntax fault, or a number too large for any type
         c.Fail("", std::string("not valid JSON (") + error.what() + ")");
     }
     if (!root.is_object()) c.Fail("", "expected a JSON object at the top");

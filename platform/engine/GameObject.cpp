@@ -57,8 +57,12 @@ Ref<Component> GameObject::AddCreated(std::shared_ptr<Component> component, cons
     if (const TypeInfo* info = TypeRegistry::Instance().Find(type)) {
         for (const auto& required : info->requiredComponents) {
             bool present = false;
-            for (const auto& c : components_)
-                if (auto p = c.weak().lock(); p && std::type_index(typeid(*p)) == required) present = true;
+            for (const auto& c : components_) {
+                const auto p = c.weak().lock();
+                if (!p) continue;
+                const Component& existing = *p;
+                if (std::type_index(typeid(existing)) == required) present = true;
+            }
             if (present) continue;
             const TypeInfo* requiredInfo = TypeRegistry::Instance().Find(required);
             if (requiredInfo == nullptr || !requiredInfo->create) {

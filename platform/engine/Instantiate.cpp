@@ -63,7 +63,8 @@ Ref<GameObject> CopyObject(const GameObject& source, const Ref<Transform>& paren
     for (const auto& c : source.components()) {
         auto original = c.weak().lock();
         if (!original || original->IsDestroyed() || dynamic_cast<Transform*>(original.get())) continue;
-        const TypeInfo* type = TypeRegistry::Instance().Find(std::type_index(typeid(*original)));
+        const Component& component = *original;
+        const TypeInfo* type = TypeRegistry::Instance().Find(std::type_index(typeid(component)));
         if (type == nullptr || !type->create) {
             Debug::LogError("Instantiate: " + TypeRegistry::Instance().NameOf(*original) +
                             " is not a registered component type; it is not copied");

@@ -270,7 +270,9 @@ private:
                                         const std::set<const void*>& claimed) {
         for (const auto& c : go->components()) {
             auto p = c.weak().lock();
-            if (!p || std::type_index(typeid(*p)) != type.type) continue;
+            if (!p) continue;
+            const Component& component = *p;
+            if (std::type_index(typeid(component)) != type.type) continue;
             if (claimed.count(p.get()) == 0) return c;
         }
         return {};
@@ -311,7 +313,7 @@ void SceneLoader::LoadText(const std::string& text, const std::string& sourceNam
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax fault, or a number too large for any type
         fault.Throw("", std::string("bad JSON: ") + e.what());
     }
     const bool wasDeferred = ObjectStore::AwakeDeferred();
