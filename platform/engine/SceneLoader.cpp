@@ -132,6 +132,13 @@ private:
     std::unique_ptr<JsonFieldReader> element_;
 };
 
+struct PendingObject {
+    const json* spec;
+    std::string path;
+    Ref<Transform> parent;
+    int level;
+};
+
 struct PendingFields {
     Ref<Component> component;
     const TypeInfo* type;
@@ -170,8 +177,17 @@ private:
         const json& list = root[key];
         if (!list.is_array()) fault_.Throw(key, "expected an array of objects");
         for (std::size_t i = 0; i < list.size(); ++i) {
-            auto go = BuildObject(list[i], std::string(key) + "[" + std::to_string(i) + "]", {}, 1);
-            if (prefab) ObjectStore::SetPrefab(*go.weak().lock(), true);
+            // Depth first through a work list, not recursion, so that deep
+            // nesting cannot exhaust the stack: an object, then its children.
+            std::vector<PendingObject> pending{{&list[i], std::string(key) + "[" + std::to_string(i) + "]", {}, 1}};
+            Ref<GameObject> top;
+            while (!pending.empty()) {
+                PendingObject next = std::move(pending.back());
+                pending.pop_back();
+                auto go = BuildObject(*next.spec, next.path, next.parent, next.level, pending);
+                if (!top) top = go;
+            }
+            if (prefab) ObjectStore::SetPrefab(*top.weak().lock(), true);
         }
     }
 
@@ -182,8 +198,10 @@ private:
         return v;
     }
 
-    // `level` is 1 for an entry of "objects" or "prefabs", 2 for its children, ...
-    Ref<GameObject> BuildObject(const json& spec, const std::string& path, const Ref<Transform>& parent, int level) {
+    // `level` is 1 for an entry of "objects" or "prefabs", 2 for its children,
+    // ...; the children are left in `pending`, the first one last.
+    Ref<GameObject> BuildObject(const json& spec, const std::string& path, const Ref<Transform>& parent, int level,
+                                std::vector<PendingObject>& pending) {
         if (level > SceneLoader::kMaxLevels)
             fault_.Throw(path, "children nest too deep (at most " + std::to_string(SceneLoader::kMaxLevels) +
                                    " levels of objects)");
@@ -219,9 +237,9 @@ private:
         }
         if (spec.contains("children")) {
             const auto& list = Member(spec, path, "children", &json::is_array, "expected an array");
-            for (std::size_t i = 0; i < list.size(); ++i)
-                BuildObject(list[i], Join(path, "children") + "[" + std::to_string(i) + "]", go->transform(),
-                            level + 1);
+            for (std::size_t i = list.size(); i-- > 0;)
+                pending.push_back({&list[i], Join(path, "children") + "[" + std::to_string(i) + "]", go->transform(),
+                                   level + 1});
         }
         return go;
     }
