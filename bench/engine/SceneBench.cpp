@@ -46,9 +46,12 @@ constexpr int kChainLevels = 1000;
 
 enum Shape { kFlat = 0, kChain = 1 };
 
-std::string ObjectOpen(int index) {
-    return R"({"name": "O)" + std::to_string(index) +
-           R"(", "transform": {"scale": [0.98, 0.98, 1]}, "components": [)"
+// A root object is scaled down so that its quad covers about 55 x 55 pixels;
+// the objects below it inherit the scale: flat or chained, the same pixels
+// are drawn.
+std::string ObjectOpen(int index, bool root) {
+    return R"({"name": "O)" + std::to_string(index) + (root ? R"(", "transform": {"scale": [0.1, 0.1, 1]})" : "\"") +
+           R"(, "components": [)"
            R"({"type": "Renderer", "fields": {"mesh": "Quad"}}, {"type": "Turner"}], "children": [)";
 }
 
@@ -58,7 +61,7 @@ std::string SceneText(int objects, Shape shape) {
                        R"( "components": [{"type": "Camera"}, {"type": "RendererCounter"}]})";
     const int levels = shape == kFlat ? 1 : std::min(objects, kChainLevels);
     for (int first = 0; first < objects; first += levels) {
-        for (int i = 0; i < levels; ++i) text += (i == 0 ? ", " : "") + ObjectOpen(first + i);
+        for (int i = 0; i < levels; ++i) text += (i == 0 ? ", " : "") + ObjectOpen(first + i, i == 0);
         for (int i = 0; i < levels; ++i) text += "]}";
     }
     return text + "]}";
@@ -110,7 +113,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_LoadScene)->Apply(Sizes);
 BENCHMARK(BM_Frame)->Apply(Sizes);
-BENCHMARK(BM_DrawnFrame)->Apply(Sizes);
+// The GL driver draws on threads of its own: a drawn frame is wall time.
+BENCHMARK(BM_DrawnFrame)->Apply(Sizes)->UseRealTime();
 
 }  // namespace
 
