@@ -9,6 +9,7 @@ packages=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   nlohmann-json3-dev libfreetype-dev fonts-dejavu-core libpng-dev libcli11-dev
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a plain debug build, then the whole
 # suite under AddressSanitizer + UndefinedBehaviorSanitizer, then the threaded
-# tests under ThreadSanitizer. Pass one preset name (debug, asan, tsan) to run
-# only that one.
+# tests under ThreadSanitizer, then each fuzz target for a short time (clang,
+# libFuzzer with ASan + UBSan). Pass one preset name (debug, asan, tsan, fuzz)
+# to run only that one.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
 
 jobs=$(nproc)
 presets=("$@")
-[ ${#presets[@]} -gt 0 ] || presets=(debug asan tsan)
+[ ${#presets[@]} -gt 0 ] || presets=(debug asan tsan fuzz)
 
 for preset in "${presets[@]}"; do
   echo "=== ${preset}: configure and build"

@@ -267,7 +267,7 @@ Session ParseSession(const std::string& json, const std::string& sourceName) {
     Json root;
     try {
         root = engine::ParseJsonText(json);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {  // a syntax fault, or any other fault of the JSON library
         c.Fail("", std::string("not valid JSON (") + error.what() + ")");
     } catch (const engine::JsonNumberOutOfRange& error) {
         c.Fail(error.place(), "the number " + error.written() + " is out of range");

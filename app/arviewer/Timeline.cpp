@@ -64,9 +64,9 @@ void Timeline::AddEvent(const SessionEvent& e) {
             Add(frame, [p = e.point] { engine::Input::InjectPointerUp(ToEngine(p)); });
             break;
         case EventKind::Key: {
-            const int key = static_cast<int>(engine::KeyCode::Escape);
-            Add(frame, [key] { engine::Input::SetKeyHeld(key, true); });
-            Add(released, [key] { engine::Input::SetKeyHeld(key, false); });
+            constexpr int key = static_cast<int>(engine::KeyCode::Escape);
+            Add(frame, [] { engine::Input::SetKeyHeld(key, true); });
+            Add(released, [] { engine::Input::SetKeyHeld(key, false); });
             break;
         }
         case EventKind::Button:

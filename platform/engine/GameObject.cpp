@@ -11,19 +11,35 @@ GameObject::GameObject() = default;
 
 Ref<GameObject> GameObject::Create(std::string name) { return ObjectStore::NewGameObject(std::move(name)); }
 
-bool GameObject::activeInHierarchy() const {
-    if (prefab_ || !activeSelf_) return false;
-    auto t = transform_;
-    if (!t) return true;
-    auto parent = t->parent();
-    if (!parent) return true;
-    auto parentObject = parent->gameObject();
-    return parentObject && parentObject->activeInHierarchy();
-}
-
 void GameObject::SetActive(bool value) {
     activeSelf_ = value;
+    RefreshActiveInHierarchy();
     if (value) ObjectStore::AwakeTree(*this);
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    std::vector<GameObject*> pending{this};
+    while (!pending.empty()) {
+        GameObject& go = *pending.back();
+        pending.pop_back();
+        bool parentActive = true;
+        if (auto parent = go.transform_ ? go.transform_->parent() : Ref<Transform>()) {
+            auto parentObject = parent->gameObject();
+            parentActive = parentObject && parentObject->activeInHierarchy_;
+        }
+        go.activeInHierarchy_ = !go.prefab_ && go.activeSelf_ && parentActive;
+        for (GameObject* child : go.Children()) pending.push_back(child);
+    }
+}
+
+std::vector<GameObject*> GameObject::Children() const {
+    std::vector<GameObject*> out;
+    if (!transform_) return out;
+    for (const auto& child : transform_.weak().lock()->children_) {
+        if (!child) continue;
+        if (auto go = child->gameObject()) out.push_back(go.weak().lock().get());
+    }
+    return out;
 }
 
 bool GameObject::IsFindable() const { return activeInHierarchy(); }
@@ -41,8 +57,12 @@ Ref<Component> GameObject::AddCreated(std::shared_ptr<Component> component, cons
     if (const TypeInfo* info = TypeRegistry::Instance().Find(type)) {
         for (const auto& required : info->requiredComponents) {
             bool present = false;
-            for (const auto& c : components_)
-                if (auto p = c.weak().lock(); p && std::type_index(typeid(*p)) == required) present = true;
+            for (const auto& c : components_) {
+                const auto p = c.weak().lock();
+                if (!p) continue;
+                const Component& existing = *p;
+                if (std::type_index(typeid(existing)) == required) present = true;
+            }
             if (present) continue;
             const TypeInfo* requiredInfo = TypeRegistry::Instance().Find(required);
             if (requiredInfo == nullptr || !requiredInfo->create) {
@@ -60,15 +80,14 @@ Ref<Component> GameObject::AddCreated(std::shared_ptr<Component> component, cons
 
 void GameObject::VisitDepthFirst(bool includeInactive,
                                  const std::function<void(const GameObject&)>& visit) const {
-    if (!includeInactive && !activeInHierarchy()) return;
-    visit(*this);
-    auto t = transform_;
-    if (!t) return;
-    const auto children = t->children_;
-    for (const auto& child : children) {
-        if (!child) continue;
-        auto go = child->gameObject();
-        if (go) go.weak().lock()->VisitDepthFirst(includeInactive, visit);
+    std::vector<const GameObject*> pending{this};
+    while (!pending.empty()) {
+        const GameObject& go = *pending.back();
+        pending.pop_back();
+        if (!includeInactive && !go.activeInHierarchy()) continue;
+        visit(go);
+        const auto children = go.Children();  // after the visit, as it may change them
+        pending.insert(pending.end(), children.rbegin(), children.rend());
     }
 }
 

@@ -5,7 +5,13 @@
 // Active state: activeSelf is the object's own flag; activeInHierarchy is
 // true when it and all its parents are active. Prefab objects (templates
 // kept for Instantiate) are never active in the hierarchy, never found and
-// never receive messages.
+// never receive messages. activeInHierarchy is kept up to date whenever an
+// object's flag, parent or prefab mark changes, so that asking costs the
+// same however deep the object sits (every find and every frame asks it of
+// every object).
+//
+// Walks over the hierarchy use a work list, not recursion: a deep chain of
+// children cannot exhaust the stack.
 
 #include <functional>
 #include <memory>
@@ -35,7 +41,7 @@ public:
     void set_layer(int layer) { layer_ = layer; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     // Activating an object runs the Awake of its not yet awoken behaviours.
     void SetActive(bool value);
     bool isPrefab() const { return prefab_; }
@@ -101,11 +107,16 @@ private:
     friend class Transform;
     Ref<Component> AddCreated(std::shared_ptr<Component> component, const std::type_index& type);
     void VisitDepthFirst(bool includeInactive, const std::function<void(const GameObject&)>& visit) const;
+    // Recomputes activeInHierarchy for this object and everything below it.
+    void RefreshActiveInHierarchy();
+    // The live game objects directly below this one, in child order.
+    std::vector<GameObject*> Children() const;
 
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
     bool prefab_ = false;
+    bool activeInHierarchy_ = true;  // a new object is active, at the root
     Ref<Transform> transform_;
     std::vector<Ref<Component>> components_;
 };

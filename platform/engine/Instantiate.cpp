@@ -42,8 +42,9 @@ struct ComponentPair {
     const TypeInfo* type;
 };
 
-Ref<GameObject> CopyTree(const GameObject& source, const Ref<Transform>& parent, IdentityCloneMap& map,
-                         std::vector<ComponentPair>& pairs) {
+// One object and its components, without its children.
+Ref<GameObject> CopyObject(const GameObject& source, const Ref<Transform>& parent, IdentityCloneMap& map,
+                           std::vector<ComponentPair>& pairs) {
     auto copy = ObjectStore::NewGameObject(source.name());
     auto copyObject = copy.weak().lock();
     copyObject->set_tag(source.tag());
@@ -62,7 +63,8 @@ Ref<GameObject> CopyTree(const GameObject& source, const Ref<Transform>& parent,
     for (const auto& c : source.components()) {
         auto original = c.weak().lock();
         if (!original || original->IsDestroyed() || dynamic_cast<Transform*>(original.get())) continue;
-        const TypeInfo* type = TypeRegistry::Instance().Find(std::type_index(typeid(*original)));
+        const Component& component = *original;
+        const TypeInfo* type = TypeRegistry::Instance().Find(std::type_index(typeid(component)));
         if (type == nullptr || !type->create) {
             Debug::LogError("Instantiate: " + TypeRegistry::Instance().NameOf(*original) +
                             " is not a registered component type; it is not copied");
@@ -72,11 +74,29 @@ Ref<GameObject> CopyTree(const GameObject& source, const Ref<Transform>& parent,
         map.Add(c, created);
         pairs.push_back({original, created, type});
     }
-    for (int i = 0; i < sourceTransform->childCount(); ++i) {
-        auto child = sourceTransform->GetChild(i)->gameObject();
-        if (child) CopyTree(*child.weak().lock(), copyTransform, map, pairs);
-    }
     return copy;
+}
+
+// The object and everything below it, depth first in child order (the
+// creation order of the copies), with a work list instead of recursion.
+Ref<GameObject> CopyTree(const GameObject& source, IdentityCloneMap& map, std::vector<ComponentPair>& pairs) {
+    struct Pending {
+        const GameObject* source;
+        Ref<Transform> parent;
+    };
+    std::vector<Pending> pending{{&source, {}}};
+    Ref<GameObject> root;
+    while (!pending.empty()) {
+        const Pending next = pending.back();
+        pending.pop_back();
+        auto copy = CopyObject(*next.source, next.parent, map, pairs);
+        if (!root) root = copy;
+        auto sourceTransform = next.source->transform();
+        for (int i = sourceTransform->childCount() - 1; i >= 0; --i)
+            if (auto child = sourceTransform->GetChild(i)->gameObject())
+                pending.push_back({child.weak().lock().get(), copy->transform()});
+    }
+    return root;
 }
 
 }  // namespace
@@ -89,7 +109,7 @@ Ref<GameObject> Object::Instantiate(const Ref<GameObject>& original) {
     std::vector<ComponentPair> pairs;
     Ref<GameObject> copy;
     try {
-        copy = CopyTree(*original.weak().lock(), {}, map, pairs);
+        copy = CopyTree(*original.weak().lock(), map, pairs);
         copy->set_name(original->name() + "(Clone)");
         for (const auto& pair : pairs) {
             auto target = pair.copy.weak().lock();

@@ -74,14 +74,15 @@ Ref<Component> ObjectStore::Attach(GameObject& owner, std::shared_ptr<Component>
 }
 
 void ObjectStore::SetPrefab(GameObject& root, bool prefab) {
-    root.prefab_ = prefab;
-    auto t = root.transform_;
-    if (!t) return;
-    for (const auto& child : t->children_)
-        if (child) {
-            auto go = child->gameObject();
-            if (go) SetPrefab(*go.weak().lock(), prefab);
-        }
+    std::vector<GameObject*> pending{&root};
+    while (!pending.empty()) {
+        GameObject* go = pending.back();
+        pending.pop_back();
+        go->prefab_ = prefab;
+        const auto children = go->Children();
+        pending.insert(pending.end(), children.begin(), children.end());
+    }
+    root.RefreshActiveInHierarchy();
 }
 
 void ObjectStore::SetAwakeDeferred(bool deferred) { TheStore().awakeDeferred = deferred; }
@@ -128,16 +129,16 @@ void ObjectStore::FlushDestroyRequests() {
 }
 
 void ObjectStore::CollectTree(GameObject& root, std::vector<std::shared_ptr<Object>>& out) {
-    out.push_back(root.shared_from_this());
-    for (const auto& c : root.components_)
-        if (auto p = c.weak().lock(); p && !p->destroyed_) out.push_back(p);
-    auto t = root.transform_;
-    if (!t) return;
-    const auto children = t->children_;
-    for (const auto& child : children) {
-        auto p = child.weak().lock();
-        if (!p || p->destroyed_) continue;
-        if (auto go = p->gameObject_.weak().lock(); go && !go->destroyed_) CollectTree(*go, out);
+    // Depth first, each object followed by its components: the order of the OnDestroy messages.
+    std::vector<GameObject*> pending{&root};
+    while (!pending.empty()) {
+        GameObject& go = *pending.back();
+        pending.pop_back();
+        out.push_back(go.shared_from_this());
+        for (const auto& c : go.components_)
+            if (auto p = c.weak().lock(); p && !p->destroyed_) out.push_back(p);
+        const auto children = go.Children();
+        pending.insert(pending.end(), children.rbegin(), children.rend());
     }
 }
 
@@ -186,6 +187,11 @@ void ObjectStore::DestroyNow(const Ref<Object>& object, bool sendOnDestroy) {
         }
     }
     for (const auto& o : doomed) Release(o);
+    // A child attached by an OnDestroy above outlives its parent and now stands at the root.
+    for (const auto& o : doomed)
+        if (auto t = std::dynamic_pointer_cast<Transform>(o))
+            for (const auto& child : t->children_)
+                if (auto go = child ? child->gameObject() : Ref<GameObject>()) go.weak().lock()->RefreshActiveInHierarchy();
 }
 
 void ObjectStore::Release(const std::shared_ptr<Object>& object) {

@@ -159,6 +159,13 @@ private:
     std::unique_ptr<JsonFieldReader> element_;
 };
 
+struct PendingObject {
+    const json* spec;
+    std::string path;
+    Ref<Transform> parent;
+    int level;
+};
+
 struct PendingFields {
     Ref<Component> component;
     const TypeInfo* type;
@@ -197,8 +204,17 @@ private:
         const json& list = root[key];
         if (!list.is_array()) fault_.Throw(key, "expected an array of objects");
         for (std::size_t i = 0; i < list.size(); ++i) {
-            auto go = BuildObject(list[i], std::string(key) + "[" + std::to_string(i) + "]", {});
-            if (prefab) ObjectStore::SetPrefab(*go.weak().lock(), true);
+            // Depth first through a work list, not recursion, so that deep
+            // nesting cannot exhaust the stack: an object, then its children.
+            std::vector<PendingObject> pending{{&list[i], std::string(key) + "[" + std::to_string(i) + "]", {}, 1}};
+            Ref<GameObject> top;
+            while (!pending.empty()) {
+                PendingObject next = std::move(pending.back());
+                pending.pop_back();
+                auto go = BuildObject(*next.spec, next.path, next.parent, next.level, pending);
+                if (!top) top = go;
+            }
+            if (prefab) ObjectStore::SetPrefab(*top.weak().lock(), true);
         }
     }
 
@@ -209,7 +225,13 @@ private:
         return v;
     }
 
-    Ref<GameObject> BuildObject(const json& spec, const std::string& path, const Ref<Transform>& parent) {
+    // `level` is 1 for an entry of "objects" or "prefabs", 2 for its children,
+    // ...; the children are left in `pending`, the first one last.
+    Ref<GameObject> BuildObject(const json& spec, const std::string& path, const Ref<Transform>& parent, int level,
+                                std::vector<PendingObject>& pending) {
+        if (level > SceneLoader::kMaxLevels)
+            fault_.Throw(path, "children nest too deep (at most " + std::to_string(SceneLoader::kMaxLevels) +
+                                   " levels of objects)");
         if (!spec.is_object()) fault_.Throw(path, "expected an object");
         CheckKeys(spec, path, {"name", "id", "tag", "layer", "active", "transform", "components", "children"});
         if (!spec.contains("name")) fault_.Throw(path, "missing key \"name\"");
@@ -242,8 +264,9 @@ private:
         }
         if (spec.contains("children")) {
             const auto& list = Member(spec, path, "children", &json::is_array, "expected an array");
-            for (std::size_t i = 0; i < list.size(); ++i)
-                BuildObject(list[i], Join(path, "children") + "[" + std::to_string(i) + "]", go->transform());
+            for (std::size_t i = list.size(); i-- > 0;)
+                pending.push_back({&list[i], Join(path, "children") + "[" + std::to_string(i) + "]", go->transform(),
+                                   level + 1});
         }
         return go;
     }
@@ -292,7 +315,9 @@ private:
                                         const std::set<const void*>& claimed) {
         for (const auto& c : go->components()) {
             auto p = c.weak().lock();
-            if (!p || std::type_index(typeid(*p)) != type.type) continue;
+            if (!p) continue;
+            const Component& component = *p;
+            if (std::type_index(typeid(component)) != type.type) continue;
             if (claimed.count(p.get()) == 0) return c;
         }
         return {};
@@ -336,7 +361,7 @@ void SceneLoader::LoadText(const std::string& text, const std::string& sourceNam
     json root;
     try {
         root = ParseJsonText(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax fault, or any other fault of the JSON library
         fault.Throw("", std::string("bad JSON: ") + e.what());
     } catch (const JsonNumberOutOfRange& e) {
         fault.Throw(e.place(), "the number " + e.written() + " is out of range");

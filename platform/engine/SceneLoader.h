@@ -24,6 +24,11 @@ public:
 
 class SceneLoader {
 public:
+    // How deep objects may nest: an entry of "objects" or "prefabs" is level
+    // 1, its children level 2, and so on. Deeper files are refused with the
+    // place of the first object past the limit.
+    static constexpr int kMaxLevels = 1000;
+
     static void LoadFile(const std::filesystem::path& file);
     // `sourceName` stands for the file name in messages.
     static void LoadText(const std::string& json, const std::string& sourceName);

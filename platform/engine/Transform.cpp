@@ -11,10 +11,20 @@ namespace {
 float SafeDivide(float a, float b) { return b != 0 ? a / b : 0; }
 }  // namespace
 
+std::vector<const Transform*> Transform::ChainFromRoot() const {
+    std::vector<const Transform*> chain{this};
+    for (auto parent = parent_; parent; parent = parent->parent_) chain.push_back(parent.weak().lock().get());
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+// The same products as parent-times-child from the root down, in the same order.
 Matrix4x4 Transform::localToWorldMatrix() const {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    auto parent = parent_;
-    return parent ? parent->localToWorldMatrix() * local : local;
+    const auto chain = ChainFromRoot();
+    Matrix4x4 world = Matrix4x4::TRS(chain[0]->localPosition_, chain[0]->localRotation_, chain[0]->localScale_);
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        world = world * Matrix4x4::TRS(chain[i]->localPosition_, chain[i]->localRotation_, chain[i]->localScale_);
+    return world;
 }
 
 Vector3 Transform::position() const {
@@ -28,8 +38,10 @@ void Transform::set_position(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
-    auto parent = parent_;
-    return parent ? parent->rotation() * localRotation_ : localRotation_;
+    const auto chain = ChainFromRoot();
+    Quaternion world = chain[0]->localRotation_;
+    for (std::size_t i = 1; i < chain.size(); ++i) world = world * chain[i]->localRotation_;
+    return world;
 }
 
 void Transform::set_rotation(Quaternion world) {
@@ -38,8 +50,10 @@ void Transform::set_rotation(Quaternion world) {
 }
 
 Vector3 Transform::lossyScale() const {
-    auto parent = parent_;
-    return parent ? Vector3::Scale(parent->lossyScale(), localScale_) : localScale_;
+    const auto chain = ChainFromRoot();
+    Vector3 world = chain[0]->localScale_;
+    for (std::size_t i = 1; i < chain.size(); ++i) world = Vector3::Scale(world, chain[i]->localScale_);
+    return world;
 }
 
 Ref<Transform> Transform::root() const {
@@ -62,15 +76,22 @@ bool Transform::IsChildOf(const Ref<Transform>& ancestor) const {
 }
 
 void Transform::SetParent(const Ref<Transform>& parent, bool worldPositionStays) {
-    if (parent && parent->IsChildOf(RefTo(this))) {
+    // A transform without children can only be its own ancestor (the scene
+    // loader attaches every object so: no walk up a deep chain).
+    const Ref<Transform> self = RefTo(this);
+    if (parent && (parent == self || (!children_.empty() && parent->IsChildOf(self)))) {
         Debug::LogError("SetParent: cannot parent \"" + name() + "\" below itself or its own child");
         return;
     }
-    const Vector3 worldPosition = position();
-    const Quaternion worldRotation = rotation();
-    const Vector3 worldScale = lossyScale();
+    Vector3 worldPosition;
+    Quaternion worldRotation;
+    Vector3 worldScale;
+    if (worldPositionStays) {
+        worldPosition = position();
+        worldRotation = rotation();
+        worldScale = lossyScale();
+    }
 
-    const Ref<Transform> self = RefTo(this);
     if (auto old = parent_.weak().lock()) {
         auto& siblings = old->children_;
         siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
@@ -87,7 +108,10 @@ void Transform::SetParent(const Ref<Transform>& parent, bool worldPositionStays)
         localScale_ = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
                        SafeDivide(worldScale.z, parentScale.z)};
     }
-    if (auto go = gameObject(); go && !go->isPrefab()) ObjectStore::AwakeTree(*go.weak().lock());
+    if (auto go = gameObject()) {
+        go.weak().lock()->RefreshActiveInHierarchy();
+        if (!go->isPrefab()) ObjectStore::AwakeTree(*go.weak().lock());
+    }
 }
 
 Ref<Transform> Transform::GetChild(int index) const {

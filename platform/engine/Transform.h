@@ -1,6 +1,8 @@
 #pragma once
 // Transform: position, rotation and scale of a game object, and the
 // hierarchy. Children keep the order in which they were attached.
+// World values are folded from the root down without recursion, so a deep
+// chain of children cannot exhaust the stack.
 
 #include <string>
 #include <vector>
@@ -56,6 +58,9 @@ public:
 private:
     friend class GameObject;
     friend class ObjectStore;
+    // This transform's ancestors and itself, the root first.
+    std::vector<const Transform*> ChainFromRoot() const;
+
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();

@@ -8,7 +8,10 @@
 #include "platform/engine/Transform.h"
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <unordered_map>
+#include <vector>
 
 namespace engine::render {
 
@@ -47,6 +50,33 @@ Sampled SampledTexture(const Ref<Material>& material) {
     if (auto picture = texture.As<Texture2D>()) sampled.flipRows = !picture->pixels().empty();
     return sampled;
 }
+
+// The world matrices of one frame, each worked out once from its parent's:
+// drawing costs the same per renderer however deep it sits in the hierarchy.
+// The products are those of Transform::localToWorldMatrix, in the same order.
+class WorldMatrices {
+public:
+    Matrix4x4 Of(const Ref<Transform>& transform) {
+        if (!transform) throw NullReferenceException();
+        std::vector<Ref<Transform>> unknown;  // from `transform` up to the first known ancestor
+        Ref<Transform> t = transform;
+        while (t && known_.count(t.Identity()) == 0) {
+            unknown.push_back(t);
+            t = t->parent();
+        }
+        std::optional<Matrix4x4> world;
+        if (t) world = known_.at(t.Identity());
+        for (auto it = unknown.rbegin(); it != unknown.rend(); ++it) {
+            const Matrix4x4 local = Matrix4x4::TRS((*it)->localPosition(), (*it)->localRotation(), (*it)->localScale());
+            world = world ? *world * local : local;
+            known_[it->Identity()] = *world;
+        }
+        return *world;
+    }
+
+private:
+    std::unordered_map<const void*, Matrix4x4> known_;
+};
 
 }  // namespace
 
@@ -96,6 +126,7 @@ void FrameDrawer::DrawScene() {
 
 void FrameDrawer::DrawRenderers(const Ref<Camera>& camera) {
     const Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    WorldMatrices worlds;
     for (const Ref<Renderer>& renderer : Object::FindObjectsOfType<Renderer>()) {
         if (!renderer->isVisible()) continue;
         const std::optional<Mesh> mesh = MeshOf(renderer->mesh());
@@ -103,7 +134,7 @@ void FrameDrawer::DrawRenderers(const Ref<Camera>& camera) {
         const Ref<Material> material = renderer->sharedMaterial();
         MeshDraw draw;
         draw.mesh = *mesh;
-        draw.mvp = ToMat4(viewProjection * renderer->transform()->localToWorldMatrix());
+        draw.mvp = ToMat4(viewProjection * worlds.Of(renderer->transform()));
         if (material) {
             const Sampled texture = SampledTexture(material);
             draw.texture = texture.name;
