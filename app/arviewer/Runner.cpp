@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/arviewer/LogFile.h"
+#include "app/arviewer/RunClock.h"
 #include "app/arviewer/SceneVideos.h"
 #include "app/arviewer/Session.h"
 #include "app/arviewer/Timeline.h"
@@ -94,8 +95,8 @@ void TearDownScene() {
 // Everything one run holds, in the order it must be made and undone.
 class SessionRun {
 public:
-    SessionRun(const RunOptions& options, Session session)
-        : options_(options), session_(std::move(session)),
+    SessionRun(const RunOptions& options, Session session, RunClock& clock)
+        : options_(options), session_(std::move(session)), clock_(clock),
           log_((options.out / "log.txt").string()), trace_((options.out / "trace.jsonl").string()),
           timeline_(session_, Effects()) {}
 
@@ -129,6 +130,7 @@ public:
             engine::Engine::RunFrame();
             trace_.Write(frame_, time);
             plays_.Observe();
+            clock_.Advance(engine::Time::time());
             if (showProgress && frame_ % 10 == 0) Progress(time, frames);
             if (engine::Engine::QuitRequested()) {
                 ++frame_;
@@ -187,6 +189,7 @@ private:
 
     const RunOptions& options_;
     Session session_;
+    RunClock& clock_;
     std::unique_ptr<gl::EglContext> context_;
     LogFile log_;
     TraceWriter trace_;
@@ -235,6 +238,7 @@ int Run(const RunOptions& options, std::ostream& console, std::ostream& errors) 
         return kExitFailure;
     }
 
+    RunClock clock;  // from before the scene's players exist to after they are gone
     PrepareEngine(options, session);
     try {
         engine::Engine::SetFirstScene(options.scene.string());
@@ -251,7 +255,7 @@ int Run(const RunOptions& options, std::ostream& console, std::ostream& errors) 
     int status = kExitDone;
     std::unique_ptr<SessionRun> run;  // outlives the scene's teardown, which may still need GL
     try {
-        run = std::make_unique<SessionRun>(options, session);
+        run = std::make_unique<SessionRun>(options, session, clock);
         run->Start(std::move(context));
         const int frames = run->Loop();
         WriteSummary(console, options, frames, frames / session.frameRate, *run);

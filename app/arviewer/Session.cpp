@@ -27,8 +27,8 @@ constexpr float kDoubleTapGap = 0.15f;
 constexpr std::size_t kMaxSnapshotName = 64;
 
 const std::vector<std::string>& ActionKeys() {
-    static const std::vector<std::string> keys = {"tap", "doubleTap", "pointerDown", "pointerUp", "key", "button",
-                                                  "target", "camera", "appPause", "movie", "snapshot", "quit"};
+    static const std::vector<std::string> keys = {"tap", "doubleTap", "pointerDown", "pointerUp", "drag", "key",
+                                                  "button", "target", "camera", "appPause", "movie", "snapshot", "quit"};
     return keys;
 }
 
@@ -149,10 +149,11 @@ void ReadAction(const Checker& c, const Json& event, const std::string& key, con
     const Json& v = event[key];
     const std::string at = place + "." + key;
     const int longest = std::max(s.width, s.height);
-    const auto point = [&] {
-        const auto p = c.Numbers(v, at, 2, "[x, y] with two numbers");
+    // Every point of an event is checked here, and only here.
+    const auto point = [&](const Json& value, const std::string& where) {
+        const auto p = c.Numbers(value, where, 2, "[x, y] with two numbers");
         if (p[0] < 0 || p[1] < 0 || p[0] > longest || p[1] > longest)
-            c.Fail(at, "the point [" + Number(p[0]) + ", " + Number(p[1]) + "] lies outside the screen");
+            c.Fail(where, "the point [" + Number(p[0]) + ", " + Number(p[1]) + "] lies outside the screen");
         return engine::Vector2{static_cast<float>(p[0]), static_cast<float>(p[1])};
     };
     const auto hold = [&](bool required) {
@@ -166,12 +167,19 @@ void ReadAction(const Checker& c, const Json& event, const std::string& key, con
     if (key == "tap" || key == "doubleTap" || key == "pointerUp") {
         c.OnlyKeys(event, place, common);
         e.kind = key == "tap" ? EventKind::Tap : key == "doubleTap" ? EventKind::DoubleTap : EventKind::PointerUp;
-        e.point = point();
+        e.point = point(v, at);
     } else if (key == "pointerDown") {
         c.OnlyKeys(event, place, {"at", key, "hold"});
         e.kind = EventKind::PointerDown;
-        e.point = point();
+        e.point = point(v, at);
         e.hold = hold(false);
+    } else if (key == "drag") {
+        c.OnlyKeys(event, place, {"at", key, "hold"});
+        e.kind = EventKind::Drag;
+        if (!v.is_array() || v.size() != 2) c.Fail(at, "expected [[x0, y0], [x1, y1]]: where the finger goes down and up");
+        e.point = point(v[0], at + "[0]");
+        e.to = point(v[1], at + "[1]");
+        e.hold = hold(true);
     } else if (key == "key") {
         c.OnlyKeys(event, place, {"at", key, "hold"});
         e.kind = EventKind::Key;
