@@ -122,9 +122,16 @@ public:
         const double step = 1.0 / session_.frameRate;
         const int frames = std::max(1, timeline_.FrameOf(session_.duration));
         const bool showProgress = isatty(fileno(stderr)) != 0;
-        const auto begin = std::chrono::steady_clock::now();
+        using Clock = std::chrono::steady_clock;
+        const auto wallStep = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(step));
+        auto deadline = Clock::now();
         for (frame_ = 0; frame_ < frames; ++frame_) {
-            std::this_thread::sleep_until(begin + std::chrono::duration<double>(frame_ * step));
+            // A frame that came late is not made up for by hurrying the next
+            // ones: engine time never runs faster than the wall's, so what
+            // paces itself on the wall (the players' frame ticks, the
+            // movie's end check) keeps up with the run's clock.
+            std::this_thread::sleep_until(deadline);
+            deadline = std::max(deadline, Clock::now()) + wallStep;
             const double time = engine::Time::time();
             log_.SetTime(time);
             engine::Engine::RunFrame();
