@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a plain debug build, then the whole
-# suite under AddressSanitizer + UndefinedBehaviorSanitizer, then the threaded
-# tests under ThreadSanitizer. Pass one preset name (debug, asan, tsan) to run
+# suite under AddressSanitizer + UndefinedBehaviorSanitizer, then the whole
+# suite under ThreadSanitizer. Pass one preset name (debug, asan, tsan) to run
 # only that one.
 set -euo pipefail
 cd "$(dirname "$0")"
