@@ -6,35 +6,42 @@
 // whole run evenly, and a session shows the same pictures at the same
 // session times in every run.
 //
-// The clock steps once per frame: right after a frame has run, it reads the
-// time of the next one. So while the runner waits for the next frame's
-// deadline, the players prepare the picture and the sound for the time at
-// which that frame shows them, and they are never ahead of it. Within a
-// frame nothing moves, as for the scripts, which also read one time per
-// frame.
+// Within a frame the clock runs on with the wall from the frame's time, but
+// it stops at the next frame's time until that frame begins: the players are
+// never ahead of the frame that will show their picture. Running on within
+// the frame (rather than stepping once per frame) keeps a player's own waits
+// of a fraction of a frame, such as the first tick of its frame thread, as
+// long in engine time on a busy machine as on an idle one.
 
-#include <atomic>
+#include <chrono>
 #include <memory>
+#include <mutex>
 
 namespace arviewer {
 
 class RunClock {
 public:
-    // Becomes the media clock, at 0.
+    // Becomes the media clock, standing at 0 until the first frame begins.
     RunClock();
     // Gives the media clock back to the monotonic clock.
     ~RunClock();
     RunClock(const RunClock&) = delete;
     RunClock& operator=(const RunClock&) = delete;
 
-    // Main thread, after each frame: the engine time of the next frame.
-    void Advance(double nextFrameTime);
-    double Now() const;
+    // Main thread, as the frame of engine time `time` and length `step`
+    // begins.
+    void BeginFrame(double time, double step);
 
 private:
+    struct Frame {
+        std::mutex mutex;
+        double time = 0;
+        double step = 0;
+        std::chrono::steady_clock::time_point began;
+    };
     // Shared with the clock source, which a player's thread may still be
     // calling after this object is gone.
-    std::shared_ptr<std::atomic<double>> now_;
+    std::shared_ptr<Frame> frame_;
 };
 
 }  // namespace arviewer

@@ -133,11 +133,11 @@ public:
             std::this_thread::sleep_until(deadline);
             deadline = std::max(deadline, Clock::now()) + wallStep;
             const double time = engine::Time::time();
+            clock_.BeginFrame(time, step);
             log_.SetTime(time);
             engine::Engine::RunFrame();
             trace_.Write(frame_, time);
             plays_.Observe();
-            clock_.Advance(engine::Time::time());
             if (showProgress && frame_ % 10 == 0) Progress(time, frames);
             if (engine::Engine::QuitRequested()) {
                 ++frame_;

@@ -1,8 +1,10 @@
 // One clock for a run: a session shows the same pictures at the same session
 // times however busy the machine is. The same session runs twice, the second
 // time while this test keeps every core busy, and the frame index on the
-// plane (on its texture, and full screen) must agree within two frames of
-// the clip in every snapshot.
+// plane must agree within two frames of the clip in every snapshot. Full
+// screen, the movie starts once its file is open, which takes the time it
+// takes on each machine; from there it plays on the run's clock too, so it
+// moves on by the same number of frames between two snapshots.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -27,7 +29,7 @@ using nlohmann::json;
 // plays by itself), pause and resume it with taps, then switch the menu's
 // full-screen mode on and play it full screen.
 constexpr const char* kSession = R"({
-  "frameRate": 30, "duration": 13.5, "kit": {"startAt": 0.5},
+  "frameRate": 60, "duration": 13.5, "kit": {"startAt": 0.5},
   "events": [
     {"at": 4.3, "tap": [540, 1830]},
     {"at": 4.6, "target": "Poster", "status": 3},
@@ -39,7 +41,8 @@ constexpr const char* kSession = R"({
     {"at": 9.0, "doubleTap": [540, 960]},
     {"at": 9.8, "tap": [540, 293]},
     {"at": 10.5, "tap": [540, 960]},
-    {"at": 12.5, "snapshot": "full-screen"},
+    {"at": 12.0, "snapshot": "full-screen"},
+    {"at": 12.9, "snapshot": "full-screen-later"},
     {"at": 13.0, "movie": "done"}
   ]})";
 
@@ -49,7 +52,11 @@ struct Snapshot {
     int state;  // the poster's state then
 };
 const std::vector<Snapshot> kSnapshots = {
-    {"playing", 5.6, 3}, {"paused", 7.2, 1}, {"resumed", 8.8, 3}, {"full-screen", 12.5, 7}};
+    {"playing", 5.6, 3}, {"paused", 7.2, 1}, {"resumed", 8.8, 3},
+    {"full-screen", 12.0, 7}, {"full-screen-later", 12.9, 7},
+};
+constexpr std::size_t kOnThePlane = 3;  // the first three
+constexpr double kClipFrameRate = 25;
 
 // Spinning threads, twice as many as the machine has cores, while it lives.
 class BusyMachine {
@@ -128,9 +135,14 @@ TEST_F(BusyMachineRunTest, ALoadedMachineShowsTheSamePicturesAtTheSameSessionTim
         ASSERT_TRUE(calm.indexes[i].has_value()) << "no readable clip picture in the calm run";
         ASSERT_TRUE(busy.indexes[i].has_value()) << "no readable clip picture in the busy run";
         EXPECT_GT(*calm.indexes[i], 0);
-        EXPECT_NEAR(*busy.indexes[i], *calm.indexes[i], 2) << "frame index on the screen";
-        EXPECT_NEAR(busy.positions[i], calm.positions[i], 0.08) << "the poster's position in the trace";
+        if (i < kOnThePlane) {
+            EXPECT_NEAR(*busy.indexes[i], *calm.indexes[i], 2) << "frame index on the plane";
+            EXPECT_NEAR(busy.positions[i], calm.positions[i], 0.08) << "the poster's position in the trace";
+        }
     }
+    const auto movieMoved = [](const RunSeen& run) { return *run.indexes[kOnThePlane + 1] - *run.indexes[kOnThePlane]; };
+    EXPECT_NEAR(movieMoved(calm), (12.9 - 12.0) * kClipFrameRate, 2);
+    EXPECT_NEAR(movieMoved(busy), movieMoved(calm), 2) << "frames the movie moved on between its two snapshots";
 }
 
 }  // namespace
