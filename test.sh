@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a plain debug build, then the whole
-# suite under AddressSanitizer + UndefinedBehaviorSanitizer, then the threaded
-# tests under ThreadSanitizer, then each fuzz target for a short time (clang,
+# suite under AddressSanitizer + UndefinedBehaviorSanitizer, then the whole
+# suite under ThreadSanitizer, then each fuzz target for a short time (clang,
 # libFuzzer with ASan + UBSan). Pass one preset name (debug, asan, tsan, fuzz)
 # to run only that one.
 set -euo pipefail

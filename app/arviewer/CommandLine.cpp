@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kDescription = R"(arviewer runs the AR video viewer headless, frame by frame.
 
 It loads a scene, runs the engine's frame loop at the session's frame rate,
-paced to the wall clock (the video player's threads run in real time), and
+paced to the wall clock (the video players follow the engine's time), and
 feeds the session's timed events in: taps, pointer presses, the escape key,
 named buttons, target status changes, app pause and resume, the AR camera's
 pose, the end of full-screen playback, snapshots, quit. The run stops when
@@ -22,7 +22,8 @@ the session's duration is over or the app quits.
 Output, in the --out folder (created if needed):
   log.txt       the engine's log, one line each with engine time and level
   trace.jsonl   one JSON object per frame: frame, time, flow, orientation,
-                kitEnabled, focusMode, surfaces, targets
+                kitEnabled, focusMode, surfaces, targets, fullscreenMode,
+                initErrorShown
   <name>.png    one picture per snapshot event
 A progress line is shown on the terminal while it runs.
 

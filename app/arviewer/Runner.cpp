@@ -15,6 +15,7 @@
 
 #include "app/arviewer/LogFile.h"
 #include "app/arviewer/OutputFolder.h"
+#include "app/arviewer/RunClock.h"
 #include "app/arviewer/SceneVideos.h"
 #include "app/arviewer/Session.h"
 #include "app/arviewer/Timeline.h"
@@ -110,8 +111,8 @@ void TearDownScene() {
 // Everything one run holds, in the order it must be made and undone.
 class SessionRun {
 public:
-    SessionRun(const RunOptions& options, Session session)
-        : options_(options), session_(std::move(session)), log_(options.out, kLogName),
+    SessionRun(const RunOptions& options, Session session, RunClock& clock)
+        : options_(options), session_(std::move(session)), clock_(clock), log_(options.out, kLogName),
           trace_(options.out, kTraceName), timeline_(session_, Effects()) {}
 
     ~SessionRun() {
@@ -136,10 +137,18 @@ public:
         const double step = 1.0 / session_.frameRate;
         const int frames = std::max(1, timeline_.FrameOf(session_.duration));
         const bool showProgress = isatty(fileno(stderr)) != 0;
-        const auto begin = std::chrono::steady_clock::now();
+        using Clock = std::chrono::steady_clock;
+        const auto wallStep = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(step));
+        auto deadline = Clock::now();
         for (frame_ = 0; frame_ < frames; ++frame_) {
-            std::this_thread::sleep_until(begin + std::chrono::duration<double>(frame_ * step));
+            // A frame that came late is not made up for by hurrying the next
+            // ones: engine time never runs faster than the wall's, so what
+            // paces itself on the wall (the players' frame ticks, the
+            // movie's end check) keeps up with the run's clock.
+            std::this_thread::sleep_until(deadline);
+            deadline = std::max(deadline, Clock::now()) + wallStep;
             const double time = engine::Time::time();
+            clock_.BeginFrame(time, step);
             log_.SetTime(time);
             engine::Engine::RunFrame();
             WriteSnapshots();
@@ -213,6 +222,7 @@ private:
 
     const RunOptions& options_;
     Session session_;
+    RunClock& clock_;
     std::unique_ptr<gl::EglContext> context_;
     LogFile log_;
     TraceWriter trace_;
@@ -264,6 +274,7 @@ int Run(const RunOptions& options, std::ostream& console, std::ostream& errors) 
         return kExitFailure;
     }
 
+    RunClock clock;  // from before the scene's players exist to after they are gone
     PrepareEngine(options, session);
     try {
         engine::Engine::SetFirstScene(options.scene.string());
@@ -280,7 +291,7 @@ int Run(const RunOptions& options, std::ostream& console, std::ostream& errors) 
     int status = kExitDone;
     std::unique_ptr<SessionRun> run;  // outlives the scene's teardown, which may still need GL
     try {
-        run = std::make_unique<SessionRun>(options, session);
+        run = std::make_unique<SessionRun>(options, session, clock);
         run->Start(std::move(context));
         const int frames = run->Loop();
         WriteSummary(console, options, frames, frames / session.frameRate, *run);

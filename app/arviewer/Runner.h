@@ -1,7 +1,8 @@
 #pragma once
 // The headless run of the app: load the scene, run the frame loop paced to
-// the wall clock, feed the session's events in, write the log, the trace
-// and the snapshots.
+// the wall clock (never faster, slower when the machine cannot keep up),
+// with the media clock on the run's engine time, feed the session's events
+// in, write the log, the trace and the snapshots.
 
 #include <filesystem>
 #include <iosfwd>

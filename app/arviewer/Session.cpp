@@ -30,8 +30,8 @@ constexpr float kDoubleTapGap = 0.15f;
 constexpr std::size_t kMaxSnapshotName = 64;
 
 const std::vector<std::string>& ActionKeys() {
-    static const std::vector<std::string> keys = {"tap", "doubleTap", "pointerDown", "pointerUp", "key", "button",
-                                                  "target", "camera", "appPause", "movie", "snapshot", "quit"};
+    static const std::vector<std::string> keys = {"tap", "doubleTap", "pointerDown", "pointerUp", "drag", "key",
+                                                  "button", "target", "camera", "appPause", "movie", "snapshot", "quit"};
     return keys;
 }
 
@@ -165,7 +165,8 @@ void ReadAction(const Checker& c, const Json& event, const std::string& key, con
                 const Session& s, SessionEvent& e) {
     const Json& v = event[key];
     const std::string at = place + "." + key;
-    const auto point = [&] { return ReadScreenPoint(c, v, at, s); };
+    // Every point of an event is checked here, and only here.
+    const auto point = [&](const Json& value, const std::string& where) { return ReadScreenPoint(c, value, where, s); };
     const auto hold = [&](bool required) {
         if (!event.contains("hold")) {
             if (required) c.Fail(place, "a \"" + key + "\" event needs \"hold\" (seconds)");
@@ -177,12 +178,19 @@ void ReadAction(const Checker& c, const Json& event, const std::string& key, con
     if (key == "tap" || key == "doubleTap" || key == "pointerUp") {
         c.OnlyKeys(event, place, common);
         e.kind = key == "tap" ? EventKind::Tap : key == "doubleTap" ? EventKind::DoubleTap : EventKind::PointerUp;
-        e.point = point();
+        e.point = point(v, at);
     } else if (key == "pointerDown") {
         c.OnlyKeys(event, place, {"at", key, "hold"});
         e.kind = EventKind::PointerDown;
-        e.point = point();
+        e.point = point(v, at);
         e.hold = hold(false);
+    } else if (key == "drag") {
+        c.OnlyKeys(event, place, {"at", key, "hold"});
+        e.kind = EventKind::Drag;
+        if (!v.is_array() || v.size() != 2) c.Fail(at, "expected [[x0, y0], [x1, y1]]: where the finger goes down and up");
+        e.point = point(v[0], at + "[0]");
+        e.to = point(v[1], at + "[1]");
+        e.hold = hold(true);
     } else if (key == "key") {
         c.OnlyKeys(event, place, {"at", key, "hold"});
         e.kind = EventKind::Key;

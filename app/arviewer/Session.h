@@ -22,7 +22,7 @@ public:
 };
 
 enum class EventKind {
-    Tap, DoubleTap, PointerDown, PointerUp, Key, Button, Target, Camera, AppPause, Movie, Snapshot, Quit
+    Tap, DoubleTap, PointerDown, PointerUp, Drag, Key, Button, Target, Camera, AppPause, Movie, Snapshot, Quit
 };
 
 // One event of the file. Which members matter depends on the kind.
@@ -30,8 +30,9 @@ struct SessionEvent {
     int index = 0;   // position in the file's list, for messages
     float at = 0;    // engine seconds
     EventKind kind = EventKind::Quit;
-    engine::Vector2 point;   // Tap, DoubleTap, PointerDown, PointerUp: pixels from the top-left
-    float hold = 0;          // Key; PointerDown (0: released only by a pointerUp)
+    engine::Vector2 point;   // Tap, DoubleTap, PointerDown, PointerUp, Drag (its start): pixels from the top-left
+    engine::Vector2 to;      // Drag: where the finger is lifted
+    float hold = 0;          // Key; PointerDown (0: released only by a pointerUp); Drag (the move's time)
     std::string name;        // Key ("escape"), Button, Target, Movie ("done", "exitFullscreen"), Snapshot
     int status = 0;          // Target
     engine::Vector3 position, lookAt;  // Camera

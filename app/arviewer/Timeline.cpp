@@ -63,6 +63,9 @@ void Timeline::AddEvent(const SessionEvent& e) {
         case EventKind::PointerUp:
             Add(frame, [p = e.point] { engine::Input::InjectPointerUp(ToEngine(p)); });
             break;
+        case EventKind::Drag:
+            AddDrag(frame, released, e.point, e.to);
+            break;
         case EventKind::Key: {
             constexpr int key = static_cast<int>(engine::KeyCode::Escape);
             Add(frame, [] { engine::Input::SetKeyHeld(key, true); });
@@ -95,6 +98,19 @@ void Timeline::AddEvent(const SessionEvent& e) {
             Add(frame, [] { engine::Application::Quit(); });
             break;
     }
+}
+
+// Down at `from` in frame `down`, then one step along the line in each
+// frame up to `arrive`, which reaches `to`; lifted there one frame later, so
+// that the last step is still a move of a held finger.
+void Timeline::AddDrag(int down, int arrive, engine::Vector2 from, engine::Vector2 to) {
+    Add(down, [from] { engine::Input::InjectPointerDown(ToEngine(from)); });
+    for (int frame = down + 1; frame <= arrive; ++frame) {
+        const float along = static_cast<float>(frame - down) / static_cast<float>(arrive - down);
+        const engine::Vector2 at{from.x + (to.x - from.x) * along, from.y + (to.y - from.y) * along};
+        Add(frame, [at] { engine::Input::InjectPointerMove(ToEngine(at)); });
+    }
+    Add(arrive + 1, [to] { engine::Input::InjectPointerUp(ToEngine(to)); });
 }
 
 void Timeline::RunFrame(int frame) {

@@ -4,8 +4,9 @@
 // An event at time t falls in the first frame whose time is at least t. A
 // tap is a press in that frame and a release in the next; a double tap is
 // two taps 150 ms apart; a hold releases in the first frame at or after
-// t + hold (at least one frame after the press). Actions of one frame run
-// in the order of the file, in step 1 of the frame.
+// t + hold (at least one frame after the press); a drag moves the pointer
+// in every frame up to t + hold and releases it in the frame after. Actions
+// of one frame run in the order of the file, in step 1 of the frame.
 
 #include <functional>
 #include <string>
@@ -42,6 +43,7 @@ private:
     };
     void Add(int frame, std::function<void()> run);
     void AddEvent(const SessionEvent& e);
+    void AddDrag(int down, int arrive, engine::Vector2 from, engine::Vector2 to);
 
     float frameRate_;
     TimelineEffects effects_;

@@ -7,8 +7,11 @@
 #include "platform/kit/CameraDevice.h"
 #include "platform/kit/Kit.h"
 #include "platform/kit/TrackableComponent.h"
+#include "platform/media/movie/MoviePlayerController.h"
 #include "scripts/flow/AppFlowController.h"
+#include "scripts/flow/AppRoot.h"
 #include "scripts/video/VideoSurface.h"
+#include "scripts/video/VideoTapController.h"
 
 namespace arviewer {
 namespace {
@@ -60,6 +63,25 @@ TraceJson AutoRotation() {
                              engine::Screen::autorotateToLandscapeLeft(), engine::Screen::autorotateToLandscapeRight()});
 }
 
+// Where the plane's video is, in seconds (to the millisecond): what the
+// player's position query answers, or during full-screen playback the time
+// of the movie on screen. Null when the player has none to tell: no native
+// player yet (or any more), or a state in which the query is refused, since
+// asking then would log the refusal.
+TraceJson Position(scripts::VideoSurface& surface) {
+    auto& player = surface.Player();
+    if (!player.hasHandle()) return nullptr;
+    const auto state = player.GetStatus();
+    double seconds = -1;
+    if (state == scripts::MediaState::PlayingFullscreen) {
+        if (auto movie = media::FindMoviePlayerInKeyWindow()) seconds = movie->CurrentPlaybackTime();
+    } else if (static_cast<int>(state) >= 0 && static_cast<int>(state) <= static_cast<int>(scripts::MediaState::Ready)) {
+        seconds = player.GetCurrentPosition();
+    }
+    if (!(seconds >= 0)) return nullptr;
+    return std::round(seconds * 1000) / 1000;
+}
+
 TraceJson Surfaces() {
     TraceJson list = TraceJson::array();
     for (const auto& s : engine::Object::FindObjectsOfType<scripts::VideoSurface>()) {
@@ -69,9 +91,16 @@ TraceJson Surfaces() {
                         {"icon", IconName(surface)},
                         {"enabled", surface.enabled()},
                         {"texture", PlaneTexture(surface)},
-                        {"autorotate", AutoRotation()}});
+                        {"autorotate", AutoRotation()},
+                        {"position", Position(surface)}});
     }
     return list;
+}
+
+// The error box is drawn instead of the flow once the kit has failed to start.
+TraceJson InitErrorShown() {
+    const auto root = engine::Object::FindObjectOfType<scripts::AppRoot>();
+    return TraceJson(root && root->enabled() && root->initFailed());
 }
 
 }  // namespace
@@ -87,6 +116,8 @@ const std::vector<TraceField>& TraceFields() {
         {"focusMode", [] { return TraceJson(kit::ToString(kit::CameraDevice::Instance().focusMode())); }},
         {"surfaces", Surfaces},
         {"targets", Targets},
+        {"fullscreenMode", [] { return TraceJson(scripts::VideoTapController::IsFullscreenMode()); }},
+        {"initErrorShown", InitErrorShown},
     };
     return fields;
 }

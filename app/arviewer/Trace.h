@@ -2,7 +2,8 @@
 // The per-frame trace: one JSON object per frame in trace.jsonl.
 //
 // The keys are fixed so that other tools can read the file: frame, time,
-// flow, orientation, kitEnabled, focusMode, surfaces, targets. Each field
+// flow, orientation, kitEnabled, focusMode, surfaces, targets,
+// fullscreenMode, initErrorShown. Each field
 // is one entry of the table in Trace.cpp; a field whose class is not part
 // of the build yet is simply not in the table. Add a field there, never
 // rename one.

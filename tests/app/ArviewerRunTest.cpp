@@ -142,7 +142,7 @@ TEST_F(ArviewerRunTest, ASessionDrivesTheSceneAndLeavesALogAndATrace) {
     for (std::string line; std::getline(trace, line);) frames.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(frames.size(), 40u) << "frames 0 to 39; the quit at 1.3 s ends the run after its frame";
     const std::set<std::string> fixedKeys = {"frame", "time", "flow", "orientation", "kitEnabled", "focusMode",
-                                             "surfaces", "targets"};
+                                             "surfaces", "targets", "fullscreenMode", "initErrorShown"};
     for (const auto& [key, value] : frames.front().items()) EXPECT_TRUE(fixedKeys.count(key)) << "unknown trace key " << key;
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const auto& f = frames[i];

@@ -1,9 +1,10 @@
 // The bundled demo, run the way a person runs it: arviewer with no
 // arguments, in a fresh folder. The trace must show every step of the walk
-// through the app at the time the session takes it, the snapshots must be
-// real pictures of the screen, and the closing summary must tell what ran.
+// through the app at the time the session takes it, the snapshots must show
+// what the user sees then (the clips' pictures where they play, at the
+// places the trace gives, and no content of a lost target), and the closing
+// summary must tell what ran.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <map>
@@ -15,36 +16,12 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/app/ArviewerProcess.h"
+#include "tests/app/Snapshots.h"
 
 namespace arviewertest {
 namespace {
 
 using nlohmann::json;
-
-// The PNG's size and its pixels as RGBA, rows top first; empty when the file
-// is not a readable PNG.
-struct Png {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> rgba;
-};
-
-Png ReadPng(const fs::path& file) {
-    Png png;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return png;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image.width) * image.height);
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return png;
-    }
-    png.width = static_cast<int>(image.width);
-    png.height = static_cast<int>(image.height);
-    png.rgba = std::move(pixels);
-    return png;
-}
 
 // A picture of something: many colours, and no single colour covering
 // nearly all of it (a blank, cleared or one-colour frame fails).
@@ -137,12 +114,6 @@ protected:
         return o;
     }
 
-    static const json& FrameAt(const std::vector<json>& frames, double time) {
-        for (const auto& f : frames)
-            if (f["time"].get<double>() >= time - 1e-6) return f;
-        return frames.back();
-    }
-
     static void Check(const Step& s, const json& f) {
         SCOPED_TRACE(std::to_string(s.time) + " s: " + s.what + "\n frame: " + f.dump());
         if (s.flow) {
@@ -175,6 +146,88 @@ protected:
     }
 };
 
+const json& FrameAt(const std::vector<json>& frames, double time) {
+    for (const auto& f : frames)
+        if (f["time"].get<double>() >= time - 1e-6) return f;
+    return frames.back();
+}
+
+// The clips have 25 frames a second.
+constexpr double kClipFrameRate = 25;
+
+double Position(const json& frame, int plane) {
+    const auto& position = frame["surfaces"][plane]["position"];
+    return position.is_number() ? position.get<double>() : -1;
+}
+
+// Where a clip plays or is paused, its picture is the one of the plane's
+// position in the trace at that frame; the playing poster's moves on between
+// two snapshots, the paused one stays at the paused position, and the lost
+// poster's plane is not drawn: the print below shows (its first frame).
+void CheckClipPictures(const fs::path& out, const std::vector<json>& frames) {
+    struct Shown {
+        const char* snapshot;
+        double time;
+        int plane;
+        int state;  // the plane's state in that frame
+    };
+    const std::vector<Shown> shown = {
+        {"04-poster-playing", 8.0, 0, 3},
+        {"05-poster-paused", 9.8, 0, 1},
+        {"08-full-screen", 21.0, 0, 7},
+        {"12-flyer-gaze", 38.0, 1, 3},
+    };
+    std::map<std::string, int> indexes;
+    for (const auto& s : shown) {
+        SCOPED_TRACE(s.snapshot);
+        const json& frame = FrameAt(frames, s.time);
+        ASSERT_EQ(frame["surfaces"][s.plane]["state"], s.state) << frame.dump();
+        const Png png = ReadPng(out / (std::string(s.snapshot) + ".png"));
+        const auto index = FrameIndexShown(png);
+        ASSERT_TRUE(index.has_value()) << "no clip picture with a readable frame index";
+        const double position = Position(frame, s.plane);
+        ASSERT_GE(position, 0) << frame.dump();
+        EXPECT_NEAR(*index, position * kClipFrameRate, 2.0) << "the picture is not the one at the position";
+        indexes[s.snapshot] = *index;
+    }
+    EXPECT_GT(indexes["04-poster-playing"], 20) << "the poster has played since 6.5 s";
+    EXPECT_GT(indexes["05-poster-paused"], indexes["04-poster-playing"] + 10);
+    EXPECT_GT(indexes["12-flyer-gaze"], 10) << "the flyer has played for about a second";
+
+    // Paused until the snapshot: the position does not move meanwhile.
+    double pausedAt = -1;
+    for (const auto& f : frames) {
+        const double time = f["time"].get<double>();
+        if (time < 8.0 || time > 9.8) continue;
+        if (f["surfaces"][0]["state"] != 1) continue;
+        if (pausedAt < 0) pausedAt = Position(f, 0);
+        EXPECT_DOUBLE_EQ(Position(f, 0), pausedAt) << f.dump();
+    }
+    EXPECT_GT(pausedAt, 0) << "the tap at 9 s pauses the poster";
+
+    // Lost at 32 s, still playing, but hidden: only the print's picture shows.
+    const json& lost = FrameAt(frames, 32.5);
+    EXPECT_EQ(lost["surfaces"][0]["state"], 3);
+    EXPECT_GT(Position(lost, 0) * kClipFrameRate, 10);
+    EXPECT_EQ(FrameIndexShown(ReadPng(out / "11-poster-lost.png")), 0);
+}
+
+// The postcard's badge (a disc of the demo pictures' yellow) shows while the
+// postcard is tracked and is gone once it is lost.
+void CheckSpawnedContent(const fs::path& out) {
+    const auto badgePixels = [](const Png& png) {
+        int n = 0;
+        for (int y = 0; y < png.height; ++y)
+            for (int x = 0; x < png.width; ++x) {
+                const auto c = png.Rgb(x, y);
+                n += std::abs(c[0] - 250) < 16 && std::abs(c[1] - 196) < 16 && std::abs(c[2] - 40) < 16;
+            }
+        return n;
+    };
+    EXPECT_GT(badgePixels(ReadPng(out / "13-postcard.png")), 5000);
+    EXPECT_EQ(badgePixels(ReadPng(out / "14-postcard-lost.png")), 0);
+}
+
 TEST_F(DemoRunTest, TheDemoWalksThroughEveryBehaviourAndLeavesPicturesOfIt) {
     const auto o = RunDemo();
     ASSERT_EQ(o.status, 0) << o.err;
@@ -190,7 +243,18 @@ TEST_F(DemoRunTest, TheDemoWalksThroughEveryBehaviourAndLeavesPicturesOfIt) {
 
     // The Cancel button at 45 s quits the app in that frame.
     EXPECT_NEAR(frames.back()["time"].get<double>(), 45.0, 0.02);
-    for (const auto& f : frames) EXPECT_EQ(f["surfaces"][0]["enabled"], true) << "no plane fails: " << f.dump();
+    for (const auto& f : frames) {
+        EXPECT_EQ(f["surfaces"][0]["enabled"], true) << "no plane fails: " << f.dump();
+        EXPECT_EQ(f["initErrorShown"], false) << f.dump();
+        // The menu's full-screen switch is on from 18.5 s to 26 s.
+        const double time = f["time"].get<double>();
+        if (time < 18.4 || time > 26.2) {
+            EXPECT_EQ(f["fullscreenMode"], false) << f.dump();
+        }
+        if (time > 19.0 && time < 25.9) {
+            EXPECT_EQ(f["fullscreenMode"], true) << f.dump();
+        }
+    }
 
     // Every snapshot of the session is a picture of the screen as the trace
     // had it then: portrait, but landscape while the screen turns back.
@@ -214,6 +278,8 @@ TEST_F(DemoRunTest, TheDemoWalksThroughEveryBehaviourAndLeavesPicturesOfIt) {
     // Different steps are different pictures: a frozen screen would repeat one.
     EXPECT_NE(ReadPng(out / "04-poster-playing.png").rgba, ReadPng(out / "11-poster-lost.png").rgba);
     EXPECT_NE(ReadPng(out / "12-flyer-gaze.png").rgba, ReadPng(out / "13-postcard.png").rgba);
+    CheckClipPictures(out, frames);
+    CheckSpawnedContent(out);
 
     for (const auto& l : ReadLog(out / "log.txt")) EXPECT_NE(l.level, "ERROR") << l.text;
 

@@ -17,6 +17,7 @@ TEST(SessionTest, ReadsEveryEventKindWithItsValues) {
       "events": [
         { "at": 1, "tap": [10, 20] }, { "at": 1, "doubleTap": [1, 2] },
         { "at": 2, "pointerDown": [3, 4], "hold": 0.5 }, { "at": 2, "pointerUp": [3, 4] },
+        { "at": 2.5, "drag": [[5, 6], [7, 8]], "hold": 0.25 },
         { "at": 3, "key": "escape", "hold": 1.5 }, { "at": 4, "button": "Cancel" },
         { "at": 5, "target": "Poster", "status": 4 },
         { "at": 6, "camera": { "position": [0, 1, 2], "lookAt": [3, 4, 5] } },
@@ -30,18 +31,48 @@ TEST(SessionTest, ReadsEveryEventKindWithItsValues) {
     EXPECT_FLOAT_EQ(s.kit.startAt, 0.5f);
     EXPECT_EQ(s.kit.initError, 7);
     EXPECT_EQ(s.kit.refusedCameraCalls, (std::vector<std::string>{"SetFocusMode", "StartCamera"}));
-    ASSERT_EQ(s.events.size(), 12u);
+    ASSERT_EQ(s.events.size(), 13u);
     const std::vector<EventKind> kinds = {EventKind::Tap, EventKind::DoubleTap, EventKind::PointerDown,
-                                          EventKind::PointerUp, EventKind::Key, EventKind::Button,
-                                          EventKind::Target, EventKind::Camera, EventKind::AppPause,
-                                          EventKind::Movie, EventKind::Snapshot, EventKind::Quit};
+                                          EventKind::PointerUp, EventKind::Drag, EventKind::Key,
+                                          EventKind::Button, EventKind::Target, EventKind::Camera,
+                                          EventKind::AppPause, EventKind::Movie, EventKind::Snapshot,
+                                          EventKind::Quit};
     for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(s.events[i].kind, kinds[i]) << i;
     EXPECT_FLOAT_EQ(s.events[0].point.y, 20);
     EXPECT_FLOAT_EQ(s.events[2].hold, 0.5f);
-    EXPECT_EQ(s.events[6].name, "Poster");
-    EXPECT_EQ(s.events[6].status, 4);
-    EXPECT_FLOAT_EQ(s.events[7].lookAt.z, 5);
-    EXPECT_EQ(s.events[9].name, "exitFullscreen");
+    EXPECT_FLOAT_EQ(s.events[4].point.x, 5);
+    EXPECT_FLOAT_EQ(s.events[4].to.y, 8);
+    EXPECT_FLOAT_EQ(s.events[4].hold, 0.25f);
+    EXPECT_EQ(s.events[7].name, "Poster");
+    EXPECT_EQ(s.events[7].status, 4);
+    EXPECT_FLOAT_EQ(s.events[8].lookAt.z, 5);
+    EXPECT_EQ(s.events[10].name, "exitFullscreen");
+}
+
+TEST(SessionTest, ADragNeedsTwoPointsOnTheScreenAndItsTime) {
+    struct Case {
+        const char* event;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {R"("drag": [[1, 2], [3, 4]])", "s.json: events[0]: a \"drag\" event needs \"hold\" (seconds)"},
+        {R"("drag": [1, 2], "hold": 1)", "s.json: events[0].drag[0]: expected [x, y] with two numbers"},
+        {R"("drag": [[1, 2]], "hold": 1)", "s.json: events[0].drag: expected [[x0, y0], [x1, y1]]"},
+        {R"("drag": [[1, 2], [3, 4], [5, 6]], "hold": 1)", "s.json: events[0].drag: expected [[x0, y0], [x1, y1]]"},
+        {R"("drag": [[1, 2], [3, "y"]], "hold": 1)", "s.json: events[0].drag[1]: expected [x, y] with two numbers"},
+        {R"("drag": [[1, 2], [3, 5000]], "hold": 1)",
+         "s.json: events[0].drag[1]: the point [3, 5000] lies outside the screen"},
+        {R"("drag": [[-1, 2], [3, 4]], "hold": 1)", "s.json: events[0].drag[0]: the point [-1, 2] lies outside the screen"},
+        {R"("drag": [[1, 2], [3, 4]], "hold": 0)", "s.json: events[0].hold: expected seconds above 0"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseSession(std::string(R"({"events": [{"at": 1, )") + c.event + "}]}", "s.json");
+            ADD_FAILURE() << c.event << ": accepted";
+        } catch (const SessionError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+    }
 }
 
 TEST(SessionTest, WithoutADurationTheRunEndsOneSecondAfterTheLastEventEnds) {
@@ -129,6 +160,27 @@ TEST_F(TimelineTest, TapsHoldsAndDoubleTapsFallOnTheirFrames) {
         const Session s = ParseSession(std::string(R"({"frameRate": 10, "events": )") + c.events + "}", "t.json");
         EXPECT_EQ(Run(s, 8), c.frames) << c.name;
     }
+}
+
+TEST_F(TimelineTest, ADragMovesAHeldPointerEvenlyAndLiftsItWhereItArrived) {
+    const Session s = ParseSession(R"({"frameRate": 10, "events": [{"at": 0.1, "drag": [[0, 400], [40, 320]], "hold": 0.4}]})",
+                                   "t.json");
+    Timeline timeline(s, {});
+    int frame = 0;
+    std::vector<std::string> seen;
+    engine::Engine::SetHook(engine::FrameHook::Input, [&] { timeline.RunFrame(frame); });
+    engine::Engine::SetHook(engine::FrameHook::KitUpdate, [&] {
+        const auto p = engine::Input::mousePosition();
+        const char* what = engine::Input::GetMouseButtonDown(0) ? "down"
+                           : engine::Input::GetMouseButtonUp(0) ? "up"
+                           : engine::Input::GetMouseButton(0)   ? "held"
+                                                                : "free";
+        seen.push_back(std::string(what) + " " + std::to_string(static_cast<int>(p.x)) + "," +
+                       std::to_string(static_cast<int>(480 - p.y)));
+    });
+    for (frame = 0; frame < 8; ++frame) engine::Engine::RunFrame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"free 0,480", "down 0,400", "held 10,380", "held 20,360", "held 30,340",
+                                              "held 40,320", "up 40,320", "free 40,320"}));
 }
 
 TEST_F(TimelineTest, PointsFromTheTopLeftBecomeEnginePointsFromTheBottomLeft) {

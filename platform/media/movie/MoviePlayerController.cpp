@@ -6,22 +6,21 @@
 #include <utility>
 
 #include "platform/media/MainQueue.h"
+#include "platform/media/MediaClock.h"
 #include "platform/media/movie/NotificationCenter.h"
 
 namespace media {
 namespace {
 
-// Longest the timer sleeps between looks at the clock, so that a clock
-// that jumps (a driven one in tests) is noticed soon.
+// Longest the timer sleeps between looks at the clock. It sleeps on the
+// wall clock, which only says when to look again: a driven clock (a run's,
+// or a test's) may go slower or jump, and is noticed within this time.
 constexpr double kTimerPollSeconds = 0.05;
 
 }  // namespace
 
-MovieClock MonotonicMovieClock() {
-    return [] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    };
+MovieClock MediaMovieClock() {
+    return [] { return CurrentMediaTime(); };
 }
 
 std::shared_ptr<MoviePlayerController> MoviePlayerController::Create(MovieClock clock) {
@@ -32,7 +31,7 @@ std::shared_ptr<MoviePlayerController> MoviePlayerController::Create(MovieClock 
 }
 
 MoviePlayerController::MoviePlayerController(MovieClock clock)
-    : clock_(clock ? std::move(clock) : MonotonicMovieClock()), view_(std::make_shared<MovieView>()) {}
+    : clock_(clock ? std::move(clock) : MediaMovieClock()), view_(std::make_shared<MovieView>()) {}
 
 MoviePlayerController::~MoviePlayerController() {
     cancelPrepare_->store(true);

@@ -44,7 +44,9 @@ inline constexpr int kMovieLoadStatePlayable = 1;
 // Seconds on a steady clock. Called from the main thread and from the
 // player's timer thread, so it must be safe to call from any thread.
 using MovieClock = std::function<double()>;
-MovieClock MonotonicMovieClock();
+// The media clock (CurrentMediaTime), which a host may drive: a movie plays
+// on the same time as the texture players and the sound.
+MovieClock MediaMovieClock();
 
 class MoviePlayerController;
 
@@ -60,7 +62,7 @@ private:
 
 class MoviePlayerController {
 public:
-    static std::shared_ptr<MoviePlayerController> Create(MovieClock clock = MonotonicMovieClock());
+    static std::shared_ptr<MoviePlayerController> Create(MovieClock clock = MediaMovieClock());
     ~MoviePlayerController();
     MoviePlayerController(const MoviePlayerController&) = delete;
     MoviePlayerController& operator=(const MoviePlayerController&) = delete;

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/media/MainQueue.h"
+#include "platform/media/MediaClock.h"
 #include "platform/media/movie/NotificationCenter.h"
 
 namespace {
@@ -262,6 +263,33 @@ TEST(MoviePlayerRealClockTest, PlaysToTheEndOnTheMonotonicClock) {
     EXPECT_EQ(log.reports, (std::vector<Report>{kPlayable, Finished(media::kMovieFinishPlaybackEnded)}));
     EXPECT_GE(took, player->Duration());
     EXPECT_LT(took, player->Duration() + 1.0);
+}
+
+// A host that drives the media clock (the app's runner) drives a movie made
+// without a clock of its own: it plays, shows its pictures and ends on that
+// clock, not on the wall's.
+TEST(MoviePlayerMediaClockTest, APlayerWithoutItsOwnClockPlaysOnTheMediaClock) {
+    DrivenClock host;
+    media::SetMediaClockSource(host.AsClock());
+    {
+        auto player = MoviePlayerController::Create();
+        ReportLog log(player.get());
+        player->SetShouldAutoplay(true);
+        player->SetContentURL(kColorsUrl);
+        player->PrepareToPlay();
+        ASSERT_TRUE(DrainUntil([&] { return !log.reports.empty(); }));
+        DrainFor(0.2);
+        EXPECT_DOUBLE_EQ(player->CurrentPlaybackTime(), 0.0) << "the wall's time does not move it";
+        host.Advance(1.5);
+        EXPECT_DOUBLE_EQ(player->CurrentPlaybackTime(), 1.5);
+        auto picture = player->CurrentPicture();
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_GT(picture->rgba[2], 200) << "blue, the second second's colour";
+        host.Advance(1.0);
+        EXPECT_TRUE(DrainUntil([&] { return log.reports.size() == 2; }));
+        EXPECT_EQ(log.reports.back(), Finished(media::kMovieFinishPlaybackEnded));
+    }
+    media::SetMediaClockSource({});
 }
 
 TEST_F(MoviePlayerTest, SettingTheTimeBackBeforeTheEndCheckKeepsPlaying) {
