@@ -195,27 +195,35 @@ INSTANTIATE_TEST_SUITE_P(Clips, SeekWhilePlaying, testing::Values(
 
 // ---- The start ----
 
-TEST_F(RealWorldMedia, AStartDropsNoFrameBeforeItsFirstPicture) {
+class StartAt : public RealWorldMedia, public testing::WithParamInterface<float> {};
+
+TEST_P(StartAt, DropsNoFrameBeforeItsFirstPicture) {
+    const float start = GetParam();
+    const int first = FrameAt(start, 60);
     // The clock steps one frame at each engine frame, as an app run drives
     // it, whether or not the player has decoded anything yet.
     constexpr double kStep = 1.0 / 60;
     DrivenClock clock(100.0);
-    LoadReady("hd1080p60_one_key.mp4");
-    ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
+    LoadReady("hd1080p60_one_key.mp4");  // from its one key frame, 5 s take a while to decode
+    ASSERT_EQ(videoHelperPlay(player, 0, start), 1);
     auto next = std::chrono::steady_clock::now();
-    for (int frame = 1; frame <= 300 && Counters().framesUploaded == 0; ++frame) {
+    for (int frame = 1; frame <= 1200 && Counters().framesUploaded == 0; ++frame) {
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
         clock.Set(100.0 + frame * kStep);
         videoHelperUpdateVideoData(player);
     }
     ASSERT_GT(Counters().framesUploaded, 0u);
-    // Nothing was late before the first picture, so frame 0 was the first
-    // handed over (a later tick may have replaced it before an engine frame
-    // uploaded it).
+    // Nothing was late before the first picture, so the start's own frame
+    // was the first handed over (a later tick may have replaced it before an
+    // engine frame uploaded it).
     EXPECT_EQ(Counters().framesDropped, 0u);
-    EXPECT_LE(testsupport::IndexAt(Texture(), Width() / 2, Height() / 4), 1);
+    const int shown = testmedia::IndexNear(testsupport::IndexAt(Texture(), Width() / 2, Height() / 4), first);
+    EXPECT_GE(shown, first);
+    EXPECT_LE(shown, first + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Positions, StartAt, testing::Values(0.0f, 5.0f));
 
 TEST_F(RealWorldMedia, TheSoundStartsWithTheClockAtTheTargetsPicture) {
     LoadReady("hd1080p60_one_key.mp4");  // decoding up to 5.5 s takes a while
