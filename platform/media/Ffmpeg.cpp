@@ -15,15 +15,19 @@ namespace {
 
 constexpr int kInputBufferBytes = 64 * 1024;
 
-// What the demuxer reads through: a descriptor of a regular file.
+// What the demuxer reads through: a descriptor of a regular file, and the
+// flag that ends the reading early (FFmpeg asks its interrupt callback only
+// in some of its loops, never around a custom input's reads).
 struct FileInput {
     FileDescriptor file;
+    std::atomic<bool>* cancelled = nullptr;
 };
 
 int ReadFile(void* opaque, uint8_t* buffer, int size) {
-    const int fd = static_cast<FileInput*>(opaque)->file.Get();
+    const auto* input = static_cast<FileInput*>(opaque);
+    if (input->cancelled != nullptr && input->cancelled->load()) return AVERROR_EXIT;
     for (;;) {
-        ssize_t count = ::read(fd, buffer, static_cast<size_t>(size));
+        ssize_t count = ::read(input->file.Get(), buffer, static_cast<size_t>(size));
         if (count > 0) return static_cast<int>(count);
         if (count == 0) return AVERROR_EOF;
         if (errno != EINTR) return AVERROR(errno);
@@ -123,7 +127,7 @@ FormatPtr OpenInput(const std::string& path, std::string* error, std::atomic<boo
 FormatPtr OpenInput(FileDescriptor file, const std::string& path, std::string* error,
                     std::atomic<bool>* cancelled) {
     QuietLibraryLog();
-    auto input = std::make_unique<FileInput>(FileInput{std::move(file)});
+    auto input = std::make_unique<FileInput>(FileInput{std::move(file), cancelled});
     auto* buffer = static_cast<unsigned char*>(av_malloc(kInputBufferBytes));
     AVIOContext* io = buffer == nullptr ? nullptr
                                         : avio_alloc_context(buffer, kInputBufferBytes, 0, input.get(),

@@ -56,7 +56,7 @@ bool VideoDecoder::Open(ffmpeg::FileDescriptor file, const std::string& path, do
 void VideoDecoder::SeekToKeyFrameAtOrBefore(double seconds) {
     for (double back = 0;; back = back == 0 ? kFirstStepBack : back * 2) {
         const double from = seconds - back;
-        if (from <= 0 || (cancelled_ != nullptr && cancelled_->load())) break;
+        if (from <= 0 || Cancelled()) break;
         if (av_seek_frame(format_.get(), stream_->index, ffmpeg::StreamTimestamp(from, stream_, origin_),
                           AVSEEK_FLAG_BACKWARD) < 0)
             break;
@@ -68,7 +68,7 @@ void VideoDecoder::SeekToKeyFrameAtOrBefore(double seconds) {
 // Reads the track's packets up to its first key frame; true when that lies
 // at or before `seconds`, and it then waits in packet_ to be decoded first.
 bool VideoDecoder::FindKeyFrameUpTo(double seconds) {
-    while (av_read_frame(format_.get(), packet_.get()) >= 0) {
+    while (!Cancelled() && av_read_frame(format_.get(), packet_.get()) >= 0) {
         if (packet_->stream_index == stream_->index) {
             const int64_t stamp = packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts;
             const bool known = stamp != AV_NOPTS_VALUE;
@@ -123,9 +123,17 @@ bool VideoDecoder::Feed(std::string* error) {
     return true;
 }
 
+bool VideoDecoder::Cancelled() const { return cancelled_ != nullptr && cancelled_->load(); }
+
 VideoDecoder::Result VideoDecoder::Next(SampleBufferPtr* frame, std::string* error) {
     const double framePeriod = 1.0 / track_.nominalFrameRate;
     for (;;) {
+        // Skipping to a start far from its key frame decodes many frames in
+        // this one call; the reader may be going away meanwhile.
+        if (Cancelled()) {
+            *error = "The reading was cancelled";
+            return Result::Failed;
+        }
         int result = avcodec_receive_frame(codec_.get(), frame_.get());
         if (result == 0) {
             const int64_t stamp = frame_->best_effort_timestamp;

@@ -33,6 +33,7 @@ public:
     Result Next(SampleBufferPtr* frame, std::string* error);
 
 private:
+    bool Cancelled() const;
     double MediaTimeOf(int64_t timestamp) const;
     void SeekToKeyFrameAtOrBefore(double seconds);
     bool FindKeyFrameUpTo(double seconds);

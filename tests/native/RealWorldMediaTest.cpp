@@ -52,12 +52,19 @@ protected:
         return testmedia::IndexNear(testsupport::IndexAt(Texture(), Width() / 2, Height() / 4), expected);
     }
 
-    // Waits for a frame handed over after the `count`th and uploads it.
-    bool HandsOverMoreThan(uint64_t count, std::chrono::milliseconds deadline = 10s) {
-        bool handed = UpdateUntil([&] { return Counters().framesHandedOver > count; }, deadline);
-        videoHelperUpdateVideoData(player);
-        EXPECT_TRUE(handed) << "state " << videoHelperGetStatus(player) << ", dropped " << Counters().framesDropped;
-        return handed;
+    // Uploads until the texture shows frame `expected` (give or take
+    // `tolerance`): at a clock that stands, the frame due and the one a
+    // period later both count as in sync, so either may be the last one.
+    bool Shows(int expected, int tolerance = 0) {
+        int shown = -1;
+        bool seen = UpdateUntil([&] {
+            if (Counters().framesUploaded == 0) return false;  // no texture yet
+            shown = ShownIndex(expected);
+            return std::abs(shown - expected) <= tolerance;
+        });
+        EXPECT_TRUE(seen) << "shows frame " << shown << " instead of " << expected << ", state "
+                          << videoHelperGetStatus(player) << ", dropped " << Counters().framesDropped;
+        return seen;
     }
 };
 
@@ -77,17 +84,15 @@ TEST_P(LateStart, PlaysFromZeroForItsMediaLengthAndSeeksInMediaTime) {
     LoadReady(GetParam().file);
     EXPECT_NEAR(videoHelperGetLength(player), 4.0f, 0.05f);
     ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
-    ASSERT_TRUE(ShowsFrames(1));  // the clock stands at 0: the first frame is due
-    EXPECT_EQ(ShownIndex(), 0);
+    // The clock stands at 0: the first frame is due.
+    ASSERT_TRUE(Shows(0, 1));
     EXPECT_NEAR(videoHelperGetCurrentPosition(player), 0.0f, 0.001f);
 
     clock.Set(101.0);
-    ASSERT_TRUE(HandsOverMoreThan(Counters().framesHandedOver));
-    EXPECT_NEAR(ShownIndex(30), 30, 1);
+    ASSERT_TRUE(Shows(30, 1));
 
     ASSERT_EQ(videoHelperSeekTo(player, 2.0f), 1);
-    ASSERT_TRUE(HandsOverMoreThan(Counters().framesHandedOver));
-    EXPECT_NEAR(ShownIndex(60), 60, 1);
+    ASSERT_TRUE(Shows(60, 1));
     EXPECT_NEAR(videoHelperGetCurrentPosition(player), 2.0f, 0.001f);
 }
 
@@ -158,7 +163,6 @@ TEST_P(SeekWhilePlaying, NeverBlocksTheCallerShowsTheTargetFirstAndPlaysOn) {
     LoadReady(c.file);
     ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
     ASSERT_TRUE(ShowsFrames(1));
-    const uint64_t before = Counters().framesHandedOver;
 
     // Every call the engine makes in a frame, timed while the seek decodes.
     double worstCall = 0;
@@ -168,6 +172,8 @@ TEST_P(SeekWhilePlaying, NeverBlocksTheCallerShowsTheTargetFirstAndPlaysOn) {
         worstCall = std::max(worstCall, Seconds(std::chrono::steady_clock::now() - start));
     };
     timed([&] { EXPECT_EQ(videoHelperSeekTo(player, c.target), 1); });
+    // Every tick from here on applies the seek first.
+    const uint64_t before = Counters().framesHandedOver;
     auto until = std::chrono::steady_clock::now() + 20s;
     while (Counters().framesHandedOver == before && std::chrono::steady_clock::now() < until) {
         timed([&] { EXPECT_NEAR(videoHelperGetCurrentPosition(player), c.target, 0.001f); });
@@ -183,15 +189,24 @@ TEST_P(SeekWhilePlaying, NeverBlocksTheCallerShowsTheTargetFirstAndPlaysOn) {
 
     // The clock began at the target's picture and goes on from there.
     clock.Set(100.25);
-    ASSERT_TRUE(HandsOverMoreThan(Counters().framesHandedOver));
-    const int later = FrameAt(c.target + 0.25, c.framesPerSecond);
-    EXPECT_NEAR(ShownIndex(later), later, 1);
+    ASSERT_TRUE(Shows(FrameAt(c.target + 0.25, c.framesPerSecond), 1));
     EXPECT_EQ(videoHelperGetStatus(player), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, SeekWhilePlaying, testing::Values(
     SeekCase{"hd1080p60_one_key.mp4", 5.5f, 60, "1080p60_with_one_key_frame"},
     SeekCase{"long_gop.ts", 2.0f, 30, "mpeg_ts_with_one_key_frame"}));
+
+TEST_F(RealWorldMedia, UnloadDuringALongSeekDoesNotWaitForItsDecoding) {
+    LoadReady("hd1080p60_one_key.mp4");
+    ASSERT_EQ(videoHelperSeekTo(player, 5.5f), 1);
+    ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
+    testsupport::PumpFor(60ms);  // the frame thread has begun the seek
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(videoHelperUnload(player), 1);
+    EXPECT_LT(Seconds(std::chrono::steady_clock::now() - start), 0.1) << "seconds the unload took";
+    EXPECT_EQ(videoHelperGetStatus(player), 5);
+}
 
 // ---- The start ----
 
@@ -292,8 +307,7 @@ TEST_P(NotAPosition, IsTakenForNoPositionOrRefused) {
 
     // A play with it goes on from the cursor, as with a negative position.
     ASSERT_EQ(videoHelperPlay(player, 0, c.position), 1);
-    ASSERT_TRUE(ShowsFrames(1));
-    EXPECT_EQ(ShownIndex(), 0);
+    ASSERT_TRUE(Shows(0));
     EXPECT_EQ(videoHelperGetCurrentPosition(player), 0.0f);
     ASSERT_EQ(videoHelperPause(player), 1);
 
@@ -384,12 +398,11 @@ TEST_P(PicturesOnTime, EachFrameShowsAtItsOwnTime) {
     DrivenClock clock(100.0);
     LoadReady(c.file);
     ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
-    ASSERT_TRUE(ShowsFrames(1));
-    EXPECT_EQ(ShownIndex(), 0);
+    ASSERT_TRUE(Shows(0, 1));
     for (int index = 1; index < 12; ++index) {
-        clock.Set(100.0 + c.frameTime(index) + 0.002);
-        ASSERT_TRUE(HandsOverMoreThan(Counters().framesHandedOver)) << "frame " << index;
-        EXPECT_EQ(ShownIndex(index), index);
+        // Just before the frame's time, so that it is due and the next is not.
+        clock.Set(100.0 + c.frameTime(index) - 0.005);
+        ASSERT_TRUE(Shows(index));
     }
     EXPECT_EQ(Counters().framesDropped, 0u);
 }

@@ -11,7 +11,6 @@
 
 #include "native/video_player/HandleAccess.h"
 #include "native/video_player/VideoPlayerHelper.h"
-#include "native/video_player/VideoPlayerHelperObject.h"
 #include "platform/gl/EglContext.h"
 #include "platform/media/ResourceFolder.h"
 #include "tests/native/PlayerTestSupport.h"
