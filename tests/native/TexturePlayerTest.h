@@ -12,27 +12,14 @@
 #include "native/video_player/HandleAccess.h"
 #include "native/video_player/VideoPlayerHelper.h"
 #include "platform/gl/EglContext.h"
-#include "platform/media/ResourceFolder.h"
 #include "tests/native/PlayerTestSupport.h"
 
 namespace testsupport {
 
-class TexturePlayerTest : public testing::Test {
+class TexturePlayerTest : public PlayerTest {
 protected:
     static void SetUpTestSuite() { context = std::make_unique<gl::EglContext>(); }
     static void TearDownTestSuite() { context.reset(); }
-
-    void SetUp() override {
-        media::SetResourceFolder(ARV_TEST_MEDIA_DIR);
-        mainQueueDrain();
-        player = videoHelperCreate();
-        ASSERT_NE(player, nullptr);
-    }
-    void TearDown() override {
-        videoHelperDestroy(player);
-        PumpFor(20ms);
-        media::SetResourceFolder("");
-    }
 
     void LoadReady(const char* file) {
         ASSERT_EQ(videoHelperLoad(player, file, 2, 0, 0.0f), 1);
@@ -61,7 +48,6 @@ protected:
     }
 
     static inline std::unique_ptr<gl::EglContext> context;
-    void* player = nullptr;
 };
 
 }  // namespace testsupport
