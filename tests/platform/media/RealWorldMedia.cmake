@@ -83,10 +83,13 @@ arv_test_clip(long_gop.ts ${_ff} -f lavfi -i ${_src} -f lavfi -i ${_tone}
   ${_x264} -g 1000 ${_aac} long_gop.ts)
 
 # A phone's variable frame rate: 30 fps with every fourth interval 10 ms
-# longer (frame N at N/30 + floor(N/4) * 0.01 s), 2 s, with sound.
+# longer (frame N at N/30 + floor(N/4) * 0.01 s), 2 s, with sound. The
+# stamps are set on the output side with a fine encoder time base, which
+# keeps them from being rounded to the source's 1/30 s.
 arv_index_source(_src 1280 720 64 36 30 2 bt709 tv yuv420p)
 arv_tone(_tone 2.2)
-arv_test_clip(vfr_phone.mp4 ${_ff} -f lavfi -i "${_src},setpts='(N/30+floor(N/4)*0.01)/TB'" -f lavfi -i ${_tone}
+arv_test_clip(vfr_phone.mp4 ${_ff} -f lavfi -i ${_src} -f lavfi -i ${_tone}
+  -vf "settb=1/15360,setpts='(N/30+floor(N/4)*0.01)/TB'" -enc_time_base 1/15360
   ${_x264} -fps_mode vfr ${_bt709_tags} ${_aac} vfr_phone.mp4)
 
 # A web video of an odd size, 321 x 241, in VP9 and Opus.
