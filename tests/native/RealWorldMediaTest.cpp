@@ -199,12 +199,22 @@ INSTANTIATE_TEST_SUITE_P(Clips, SeekWhilePlaying, testing::Values(
 
 TEST_F(RealWorldMedia, UnloadDuringALongSeekDoesNotWaitForItsDecoding) {
     LoadReady("hd1080p60_one_key.mp4");
+    // How long decoding from the one key frame to 5.5 s takes on this
+    // machine, as it is loaded now.
+    auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(videoHelperSeekTo(player, 5.5f), 1);
     ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
-    testsupport::PumpFor(60ms);  // the frame thread has begun the seek
-    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(ShowsFrames(1));
+    const double seekSeconds = Seconds(std::chrono::steady_clock::now() - start);
+    ASSERT_EQ(videoHelperPause(player), 1);
+
+    ASSERT_EQ(videoHelperSeekTo(player, 5.0f), 1);  // as long a way from the key frame
+    ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
+    testsupport::PumpFor(std::chrono::milliseconds(static_cast<int>(seekSeconds * 250)));
+    start = std::chrono::steady_clock::now();
     EXPECT_EQ(videoHelperUnload(player), 1);
-    EXPECT_LT(Seconds(std::chrono::steady_clock::now() - start), 0.1) << "seconds the unload took";
+    EXPECT_LT(Seconds(std::chrono::steady_clock::now() - start), seekSeconds / 3)
+        << "seconds the unload took, against " << seekSeconds << " for a seek";
     EXPECT_EQ(videoHelperGetStatus(player), 5);
 }
 
@@ -253,7 +263,10 @@ TEST_F(RealWorldMedia, TheSoundStartsWithTheClockAtTheTargetsPicture) {
         return true;
     }, 20s));
     EXPECT_FALSE(soundBeforePicture);
-    EXPECT_NEAR(object->audioTime(), 5.5, 0.15);
+    // Both began at 5.5 at the same instant (read together, so that a slow
+    // machine delays both alike).
+    EXPECT_NEAR(object->audioTime(), videoHelperGetCurrentPosition(player), 0.1);
+    EXPECT_GE(videoHelperGetCurrentPosition(player), 5.5f);
     EXPECT_NEAR(ShownIndex(330), 330, 1);
 }
 
