@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,9 +38,10 @@ double Milliseconds(Clock::duration duration) {
 }
 
 // The engine's frame loop: every 16.7 ms it drains the main queue and
-// updates each player; `stop` ends it. Returns the longest single call.
-template <typename Stop>
-double RunEngineFrames(const std::vector<void*>& players, Stop stop) {
+// updates each player, until `done` holds after a frame. Returns the longest
+// single call.
+template <typename Done>
+double RunEngineFrames(const std::vector<void*>& players, Done done) {
     double worst = 0;
     auto next = Clock::now();
     auto timed = [&worst](auto call) {
@@ -47,16 +49,16 @@ double RunEngineFrames(const std::vector<void*>& players, Stop stop) {
         call();
         worst = std::max(worst, Milliseconds(Clock::now() - start));
     };
-    while (!stop()) {
+    for (;;) {
         timed([] { mainQueueDrain(); });
         for (void* player : players) {
             timed([player] { videoHelperUpdateVideoData(player); });
             timed([player] { videoHelperGetCurrentPosition(player); });
         }
+        if (done()) return worst;
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
     }
-    return worst;
 }
 
 native::VideoPlayerHelper::Counters CountersOf(void* player) {
@@ -71,12 +73,22 @@ void BM_SeekToTheTargetPicture(benchmark::State& state) {
         void* player = bench::LoadReadyPlayer(bench::Clip("onekey_1920x1080p60.mp4"));
         videoHelperPlay(player, 0, -1.0f);
         RunEngineFrames({player}, [&] { return CountersOf(player).framesUploaded >= 5; });
-        const uint64_t uploaded = CountersOf(player).framesUploaded;
         const auto start = Clock::now();
         videoHelperSeekTo(player, target);
-        worstWait = std::max(Milliseconds(Clock::now() - start),
-                             RunEngineFrames({player}, [&] { return CountersOf(player).framesUploaded > uploaded; }));
+        const double seekCall = Milliseconds(Clock::now() - start);
+        // Every tick after the seek call applies it first: the first frame
+        // handed over from then on is the target's, and the next upload
+        // puts it (or one after it) on the texture.
+        const uint64_t handed = CountersOf(player).framesHandedOver;
+        std::optional<uint64_t> uploadsAtHandOver;
+        const double worstCall = RunEngineFrames({player}, [&] {
+            auto counters = CountersOf(player);
+            if (uploadsAtHandOver) return counters.framesUploaded > *uploadsAtHandOver;
+            if (counters.framesHandedOver > handed) uploadsAtHandOver = counters.framesUploaded;
+            return false;
+        });
         latency = Milliseconds(Clock::now() - start);
+        worstWait = std::max(seekCall, worstCall);
         position = videoHelperGetCurrentPosition(player);
         videoHelperDestroy(player);
         mainQueueDrain();

@@ -94,6 +94,13 @@ void VideoDecoder::SeekToBeginning() {
     av_seek_frame(format_.get(), stream_->index, first, AVSEEK_FLAG_BACKWARD);
 }
 
+bool VideoDecoder::EndsBeforeStart(const AVPacket& packet) const {
+    if (packet.pts == AV_NOPTS_VALUE) return false;
+    const double duration = packet.duration > 0 ? ffmpeg::Seconds(packet.duration, stream_->time_base)
+                                                : 1.0 / track_.nominalFrameRate;
+    return MediaTimeOf(packet.pts) + duration <= start_ + kBoundarySlack;
+}
+
 // Sends the track's next packet to the decoder, or the end of the stream.
 bool VideoDecoder::Feed(std::string* error) {
     if (!packetPending_) {
@@ -110,6 +117,10 @@ bool VideoDecoder::Feed(std::string* error) {
     }
     packetPending_ = false;
     if (packet_->stream_index == stream_->index) {
+        // A frame that nothing refers to and that ends before the start is
+        // never shown: the decoder may leave it out, which shortens the way
+        // from a far key frame.
+        codec_->skip_frame = EndsBeforeStart(*packet_) ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
         int result = avcodec_send_packet(codec_.get(), packet_.get());
         // A damaged packet is skipped; the decoder recovers at the next key
         // frame, as players do.

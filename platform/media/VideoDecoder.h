@@ -37,6 +37,7 @@ private:
     double MediaTimeOf(int64_t timestamp) const;
     void SeekToKeyFrameAtOrBefore(double seconds);
     bool FindKeyFrameUpTo(double seconds);
+    bool EndsBeforeStart(const AVPacket& packet) const;
     void SeekToBeginning();
     bool Feed(std::string* error);
 

@@ -27,12 +27,15 @@ function(arv_tone out seconds)
   set(${out} "sine=frequency=440:sample_rate=48000:duration=${seconds}" PARENT_SCOPE)
 endfunction()
 
-# A phone's 1080p60 recording with one key frame in its 6 s (as a camera
-# that puts one at the start of a short clip), tagged BT.709, with sound.
+# A camera's 1080p60 recording with one key frame in its 6 s (as one that
+# puts a key frame only at the start of a short clip) and B-frames, tagged
+# BT.709, with sound.
 arv_index_source(_src 1920 1080 64 36 60 6 bt709 tv yuv420p)
 arv_tone(_tone 6)
+# (Lossless x264 makes no B-frames, hence quantiser 1.)
 arv_test_clip(hd1080p60_one_key.mp4 ${_ff} -f lavfi -i ${_src} -f lavfi -i ${_tone}
-  ${_x264} -g 1000 ${_bt709_tags} ${_aac} -movflags +faststart hd1080p60_one_key.mp4)
+  -c:v libx264 -preset ultrafast -qp 1 -x264-params keyint=1000:bframes=3:b-adapt=0
+  ${_bt709_tags} ${_aac} -movflags +faststart hd1080p60_one_key.mp4)
 
 # 720p30 tagged BT.709, with sound.
 arv_index_source(_src 1280 720 64 36 30 2 bt709 tv yuv420p)
