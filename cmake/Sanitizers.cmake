@@ -1,9 +1,12 @@
-# ARV_SANITIZE=address -> AddressSanitizer + UndefinedBehaviorSanitizer
+# ARV_SANITIZE=address -> AddressSanitizer + UndefinedBehaviorSanitizer (with
+#                         the float-to-integer overflow check, which GCC's
+#                         "undefined" leaves out)
 # ARV_SANITIZE=thread  -> ThreadSanitizer
 # ARV_SANITIZE=fuzzer  -> see below (the fuzz preset)
 if(ARV_SANITIZE STREQUAL "address")
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 elseif(ARV_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)

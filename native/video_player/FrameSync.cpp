@@ -1,13 +1,13 @@
 #include "native/video_player/FrameSync.h"
 
 #include <cmath>
-#include <cstdint>
 
 namespace native {
 
 double ClockInWholeMilliseconds(double clockSeconds) {
-    auto milliseconds = static_cast<int64_t>(clockSeconds * 1000.0);
-    return static_cast<double>(milliseconds) / 1000.0;
+    // Truncated in floating point: the same as through an integer for any
+    // real clock, and defined for every value a clock source might give.
+    return std::trunc(clockSeconds * 1000.0) / 1000.0;
 }
 
 SyncStatus DecideSync(double framePresentationTime, double clockSeconds, float framePeriod) {

@@ -61,6 +61,8 @@ void VideoPlayerHelper::resetData() {
     playerType = PlayerType::TexturePlayer;
     requestedCursorPosition = -1.0f;
     playerCursorPosition = 0;
+    clockStartPending = false;
+    audioSeekPending = false;
     playImmediately = false;
     playAudio = false;
     videoWidth = 0;
@@ -72,6 +74,8 @@ void VideoPlayerHelper::resetData() {
     player.reset();
     asset.reset();
     assetReader.reset();
+    retiredReader.reset();
+    readerUnread = false;
     releaseMoviePlayer();
     mediaURL.reset();
     discardHeldFrames();
@@ -98,7 +102,7 @@ bool VideoPlayerHelper::load(const std::string& path, int mediaType, bool playNo
     localFile = true;
     mediaURL = media::Url::FileUrl(ResolveLocalPath(path));
     if (playNow) playImmediately = true;
-    if (fromPosition >= 0) updatePlayerCursorPosition(fromPosition);
+    if (IsPosition(fromPosition)) updatePlayerCursorPosition(fromPosition);
     return loadLocalMediaFromURL(*mediaURL);
 }
 
@@ -143,6 +147,12 @@ bool VideoPlayerHelper::prepareAssetForPlayback() {
         videoHeight = videoTracks.front().naturalHeight;
     }
     videoLengthSeconds = asset->DurationSeconds();
+    // A start position past the media, now that its length is known, is no
+    // position, as a seek there would be refused.
+    if (static_cast<double>(requestedCursorPosition) >= videoLengthSeconds) {
+        playerCursorPosition = 0;
+        requestedCursorPosition = -1.0f;
+    }
     playerCursorStartPosition = MediaTime{0, 1};
     currentVolume = 1.0f;
     if (!prepareAssetForReading(playerCursorStartPosition)) return false;
@@ -248,6 +258,10 @@ bool VideoPlayerHelper::setVideoTextureID(int textureID) {
 
 bool VideoPlayerHelper::isAudioPlaying() const {
     return player && player->IsPlaying();
+}
+
+double VideoPlayerHelper::audioTime() const {
+    return player ? player->CurrentTime() : 0.0;
 }
 
 VideoPlayerHelper::Counters VideoPlayerHelper::counters() const {

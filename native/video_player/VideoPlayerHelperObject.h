@@ -16,6 +16,7 @@
 // after dataLock.
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -61,7 +62,14 @@ struct MediaTime {
     int64_t value = 0;
     int32_t timescale = 0;
     double Seconds() const { return timescale == 0 ? 0.0 : static_cast<double>(value) / timescale; }
+    // A position in whole milliseconds, truncated toward zero; saturated far
+    // beyond any media's length, and 0 for a value that is not a number.
+    static MediaTime Milliseconds(float seconds);
 };
+
+// Whether a position a caller gives is one: a finite time of 0 or more. A
+// negative position means "none"; so do infinite ones and NaN.
+inline bool IsPosition(float seconds) { return std::isfinite(seconds) && seconds >= 0; }
 
 class VideoPlayerHelper : public std::enable_shared_from_this<VideoPlayerHelper> {
 public:
@@ -105,8 +113,10 @@ public:
 
     Counters counters() const;
     unsigned videoTextureName() const { return videoTextureHandle; }
-    // Whether the audio track is being played now.
+    // Whether the audio track is being played now, and the media time of its
+    // next sound (0 without audio).
     bool isAudioPlaying() const;
+    double audioTime() const;
     // The item the audio player plays (none without audio), whose status
     // reports drive the state while the media is being prepared.
     std::shared_ptr<media::PlayerItem> audioItem() const { return observedItem; }
@@ -127,10 +137,20 @@ private:
     bool startFrameThread();
     void createFrameTimer();
     void frameTimerFired(media::RepeatingTimer& timer);
+    // What a frame tick found.
+    enum class TickOutcome {
+        Chosen,   // a frame is in sync or early
+        Waiting,  // nothing to show yet: the decoder is behind, or the clock waits for a picture
+        Ended,    // the reader has no more frames (or, without pictures, the sound has ended)
+    };
     void getNextVideoFrame();
-    void chooseFrame();
+    TickOutcome advancePictures();
+    TickOutcome advanceSoundOnly();
+    TickOutcome chooseFrame();
+    void startClock();
     void finishAtStreamEnd();
     void doSeekAndPlayAudio();
+    bool readerStartsAt(MediaTime start) const;
     void waitForFrameTimerThreadToEnd();
     void updatePlayerCursorPosition(float position);
     bool setVolumeLevel(float volume);
@@ -164,8 +184,19 @@ private:
     // report does that, so that a stream resuming after a stall goes on.
     bool moviePositioned = false;
     std::unique_ptr<media::AssetReader> assetReader;
+    // Where the reader starts, and whether nothing has been read from it yet
+    // (a start at that position then takes it as it is).
+    double readerStartSeconds = 0;
+    bool readerUnread = false;
+    // A reader replaced by a seek in a frame tick; its decoding thread is
+    // stopped only after the tick has let go of dataLock.
+    std::unique_ptr<media::AssetReader> retiredReader;
     std::shared_ptr<media::Asset> asset;
     bool seekRequested = false;
+    // The clock of a start or seek waits for the first picture at or after
+    // its position; the audio, moved there only then, starts with it.
+    bool clockStartPending = false;
+    bool audioSeekPending = false;
     float requestedCursorPosition = -1.0f;
     bool localFile = false;
     bool playImmediately = false;

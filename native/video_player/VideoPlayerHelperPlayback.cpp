@@ -1,6 +1,7 @@
 // Texture playback of the native player: the controls, the frame thread
 // with its frame tick and seek-and-start step, and the upload.
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -13,6 +14,23 @@
 #include "platform/media/MediaClock.h"
 
 namespace native {
+namespace {
+
+// Ticks per second of the clock of a media without pictures, which has no
+// frame rate: often enough to find the end of the sound within a frame.
+constexpr float kSoundOnlyTickRate = 30.0f;
+
+// Far beyond any media's length, so that whole milliseconds fit in 64 bits.
+constexpr double kLongestMilliseconds = 9.0e15;
+
+}  // namespace
+
+MediaTime MediaTime::Milliseconds(float seconds) {
+    double milliseconds = std::trunc(static_cast<double>(seconds * 1000.0f));
+    if (std::isnan(milliseconds)) milliseconds = 0;
+    milliseconds = std::clamp(milliseconds, -kLongestMilliseconds, kLongestMilliseconds);
+    return MediaTime{static_cast<int64_t>(milliseconds), 1000};
+}
 
 bool VideoPlayerHelper::play(bool fullScreen, float fromPosition) {
     const int asked = fullScreen ? PlayerType::FullscreenPlayer : PlayerType::TexturePlayer;
@@ -30,15 +48,15 @@ bool VideoPlayerHelper::play(bool fullScreen, float fromPosition) {
         // still be on its way out; it is gone before a new one starts.
         waitForFrameTimerThreadToEnd();
         seekRequested = true;
-        if (fromPosition >= 0) updatePlayerCursorPosition(fromPosition);
+        // A position past the media is no position, like a negative one.
+        if (IsPosition(fromPosition) && static_cast<double>(fromPosition) < videoLengthSeconds)
+            updatePlayerCursorPosition(fromPosition);
         mediaState = MediaState::PlayingOnTexture;
-        if (assetReader) {
-            if (!startFrameThread()) {
-                mediaState = state;
-                return false;
-            }
-        } else if (playAudio && player) {
-            player->Play();
+        // A media without pictures runs the clock too: it keeps the position
+        // and finds the end of the sound.
+        if (!startFrameThread()) {
+            mediaState = state;
+            return false;
         }
     }
     playerType = asked;
@@ -150,7 +168,7 @@ bool VideoPlayerHelper::prepareAssetForReading(MediaTime start) {
         videoFrameRate = track.nominalFrameRate;
         // A frame held from the previous reader belongs to another position.
         discardHeldFrames();
-        assetReader.reset();
+        retiredReader = std::move(assetReader);
         auto reader = std::make_unique<media::AssetReader>(asset);
         if (reader->CanAddBgraOutput(track)) reader->AddBgraOutput(track);
         reader->SetTimeRangeFrom(start.Seconds());
@@ -160,6 +178,8 @@ bool VideoPlayerHelper::prepareAssetForReading(MediaTime start) {
             result = false;
         }
         assetReader = std::move(reader);
+        readerStartSeconds = start.Seconds();
+        readerUnread = true;
     }
     auto audioTracks = asset->TracksWithMediaType(media::MediaType::Audio);
     playAudio = !audioTracks.empty();
@@ -194,7 +214,8 @@ bool VideoPlayerHelper::startFrameThread() {
 
 void VideoPlayerHelper::createFrameTimer() {
     media::RunLoop runLoop;
-    const double interval = static_cast<double>(1.0f / videoFrameRate);
+    const float tickRate = videoFrameRate > 0 ? videoFrameRate : kSoundOnlyTickRate;
+    const double interval = static_cast<double>(1.0f / tickRate);
     auto timer = runLoop.ScheduleRepeatingTimer(
         interval, [this](media::RepeatingTimer& fired) { frameTimerFired(fired); });
     {
@@ -235,19 +256,22 @@ void VideoPlayerHelper::waitForFrameTimerThreadToEnd() {
 void VideoPlayerHelper::getNextVideoFrame() {
     std::unique_lock<std::mutex> data(dataLock, std::try_to_lock);
     if (!data.owns_lock()) return;  // a control call is busy: skip this tick
+    TickOutcome outcome = TickOutcome::Ended;
     try {
         if (seekRequested) {
             seekRequested = false;
             doSeekAndPlayAudio();
         }
-        chooseFrame();
+        outcome = assetReader ? advancePictures() : advanceSoundOnly();
     } catch (const std::exception& error) {
         // Treated as a missing frame: the thread ends below, and the state
         // tells what the reader knows.
         media::Log(std::string("Error - reading the next frame failed: ") + error.what());
         currentSampleBuffer.reset();
+        syncStatus = SyncStatus::NeedFrame;
+        outcome = TickOutcome::Ended;
     }
-    if (!currentSampleBuffer) finishAtStreamEnd();
+    if (outcome == TickOutcome::Ended) finishAtStreamEnd();
     if (syncStatus == SyncStatus::InSync) {
         // The frame handed over before stays until this one replaces it, so
         // that a tick coming soon after the last one cannot withdraw a frame
@@ -259,32 +283,76 @@ void VideoPlayerHelper::getNextVideoFrame() {
     }
     if (syncStatus != SyncStatus::FrameAhead) syncStatus = SyncStatus::NeedFrame;
     ++ticks;
+    // A reader that a seek replaced stops decoding only after the lock is
+    // free, so that no control call waits for its last frame.
+    std::unique_ptr<media::AssetReader> retired = std::move(retiredReader);
+    data.unlock();
+}
+
+// With pictures, the clock of a start or seek begins once the first of them
+// is decoded (so that it is shown, not dropped); then the frame due is chosen.
+VideoPlayerHelper::TickOutcome VideoPlayerHelper::advancePictures() {
+    if (clockStartPending) {
+        const bool pictureReady = syncStatus == SyncStatus::FrameAhead || assetReader->IsSampleBufferReady();
+        if (!pictureReady) return TickOutcome::Waiting;
+        startClock();
+    }
+    return chooseFrame();
+}
+
+// Without pictures, the clock begins at the first tick, and the end of the
+// sound is the end of the media.
+VideoPlayerHelper::TickOutcome VideoPlayerHelper::advanceSoundOnly() {
+    if (clockStartPending) startClock();
+    if (!player || player->AtEnd()) return TickOutcome::Ended;
+    playerCursorPosition = media::CurrentMediaTime() - mediaStartTime;
+    return TickOutcome::Waiting;
 }
 
 // Reads until a frame is in sync or early; late frames are dropped within
-// this one tick. Leaves no current frame when the reader has none.
-void VideoPlayerHelper::chooseFrame() {
+// this one tick. Never waits for the decoder: a frame not decoded yet is
+// looked for again at the next tick.
+VideoPlayerHelper::TickOutcome VideoPlayerHelper::chooseFrame() {
     const float framePeriod = 1.0f / videoFrameRate;
     for (;;) {
-        if (syncStatus != SyncStatus::FrameAhead)
-            currentSampleBuffer = assetReader ? assetReader->CopyNextSampleBuffer() : nullptr;
-        if (!currentSampleBuffer) return;
-        double clock = media::CurrentMediaTime() - mediaStartTime;
+        if (syncStatus != SyncStatus::FrameAhead) {
+            if (!assetReader->IsSampleBufferReady()) {
+                playerCursorPosition = media::CurrentMediaTime() - mediaStartTime;
+                return TickOutcome::Waiting;
+            }
+            currentSampleBuffer = assetReader->CopyNextSampleBuffer();
+            readerUnread = false;
+        }
+        if (!currentSampleBuffer) return TickOutcome::Ended;
+        const double clock = media::CurrentMediaTime() - mediaStartTime;
         playerCursorPosition = clock;
         syncStatus = DecideSync(currentSampleBuffer->presentationTime, clock, framePeriod);
-        if (syncStatus != SyncStatus::FrameBehind) return;
+        if (syncStatus != SyncStatus::FrameBehind) return TickOutcome::Chosen;
         currentSampleBuffer.reset();
         ++framesDropped;
     }
 }
 
-// No frame came: the reader completed, failed, or stopped otherwise. The
-// audio stops with the pictures, and the position is back at 0 before the
-// state tells anyone.
+// The clock of a start or seek begins now, at the cursor. The sound, after a
+// seek, is moved to that same position and starts at this instant, so that
+// sound and pictures begin together.
+void VideoPlayerHelper::startClock() {
+    clockStartPending = false;
+    if (playAudio && player) {
+        if (audioSeekPending) player->SeekTo(playerCursorPosition);
+        player->Play();
+    }
+    audioSeekPending = false;
+    mediaStartTime = media::CurrentMediaTime() - playerCursorPosition;
+}
+
+// No frame came: the reader completed, failed, or stopped otherwise (or,
+// without pictures, the sound ended). The audio stops with the pictures, and
+// the position is back at 0 before the state tells anyone.
 void VideoPlayerHelper::finishAtStreamEnd() {
     if (playAudio && player) player->Pause();
     updatePlayerCursorPosition(0);
-    auto status = assetReader ? assetReader->Status() : media::AssetReaderStatus::Unknown;
+    auto status = assetReader ? assetReader->Status() : media::AssetReaderStatus::Completed;
     if (status == media::AssetReaderStatus::Completed) {
         mediaState = MediaState::EndReached;
     } else if (status == media::AssetReaderStatus::Failed) {
@@ -295,16 +363,26 @@ void VideoPlayerHelper::finishAtStreamEnd() {
     if (frameTimer) frameTimer->Invalidate();
 }
 
+// The seek-and-start step. A requested position gets a new reader (unless
+// the one there starts at it and is still unread); the reader decodes on its
+// own thread, and the clock and the sound wait for its first picture.
 void VideoPlayerHelper::doSeekAndPlayAudio() {
     if (requestedCursorPosition > -1.0f) {
-        playerCursorStartPosition = MediaTime{static_cast<int64_t>(requestedCursorPosition * 1000.0f), 1000};
+        playerCursorStartPosition = MediaTime::Milliseconds(requestedCursorPosition);
         setVolumeLevel(currentVolume);
-        if (playAudio && player) player->SeekTo(playerCursorStartPosition.Seconds());
-        prepareAssetForReading(playerCursorStartPosition);
+        // The sound of the old position stops; it goes on from the new one
+        // when the clock starts there.
+        if (playAudio && player) player->Pause();
+        audioSeekPending = true;
+        if (assetReader && !readerStartsAt(playerCursorStartPosition))
+            prepareAssetForReading(playerCursorStartPosition);
         requestedCursorPosition = -1.0f;
     }
-    if (playAudio && player) player->Play();
-    mediaStartTime = media::CurrentMediaTime() - playerCursorPosition;
+    clockStartPending = true;
+}
+
+bool VideoPlayerHelper::readerStartsAt(MediaTime start) const {
+    return assetReader && readerUnread && readerStartSeconds == start.Seconds();
 }
 
 // ---- The upload, on the caller's thread ----

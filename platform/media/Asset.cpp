@@ -43,18 +43,6 @@ std::vector<AssetTrack> TracksOf(AVFormatContext* format) {
     return tracks;
 }
 
-double DurationOf(AVFormatContext* format) {
-    if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
-        return static_cast<double>(format->duration) / AV_TIME_BASE;
-    double longest = 0;
-    for (unsigned i = 0; i < format->nb_streams; ++i) {
-        AVStream* stream = format->streams[i];
-        if (stream->duration != AV_NOPTS_VALUE)
-            longest = std::max(longest, ffmpeg::Seconds(stream->duration, stream->time_base));
-    }
-    return longest;
-}
-
 }  // namespace
 
 std::shared_ptr<Asset> Asset::Create(const Url& url) {
@@ -67,7 +55,9 @@ Asset::Asset(std::string path) : path_(std::move(path)) {}
 Asset::~Asset() {
     if (!loader_.joinable()) return;
     // The worker never owns the asset, so it cannot be the thread that ends
-    // it; joining here waits at most for one file open.
+    // it. Its reading is interrupted, so that joining here waits at most for
+    // one read of the file.
+    cancelled_ = true;
     if (loader_.get_id() == std::this_thread::get_id())
         loader_.detach();
     else
@@ -89,13 +79,13 @@ void Asset::LoadTracksAsync(std::function<void()> completion) {
 
 void Asset::LoadTracks() {
     std::string error;
-    ffmpeg::FormatPtr format = ffmpeg::OpenInput(path_, &error);
+    ffmpeg::FormatPtr format = ffmpeg::OpenInput(path_, &error, &cancelled_);
     std::vector<std::function<void()>> completions;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (format) {
             tracks_ = TracksOf(format.get());
-            duration_ = DurationOf(format.get());
+            duration_ = ffmpeg::MediaDurationSeconds(format.get());
             status_ = KeyValueStatus::Loaded;
             if (tracks_.empty()) {
                 status_ = KeyValueStatus::Failed;

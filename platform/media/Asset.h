@@ -2,6 +2,7 @@
 // A media file and its tracks. The tracks are read on a worker thread when
 // asked for; until then, and when reading them fails, the asset has none.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,8 @@ public:
 
     // Tracks of one type in stream order; attached pictures are left out.
     std::vector<AssetTrack> TracksWithMediaType(MediaType type) const;
+    // Media time from the first presentation time to the end of the longest
+    // stream, whatever time the container starts at.
     double DurationSeconds() const;
     const std::string& Path() const { return path_; }
 
@@ -60,6 +63,7 @@ private:
     std::vector<AssetTrack> tracks_;
     double duration_ = 0;
     std::vector<std::function<void()>> completions_;
+    std::atomic<bool> cancelled_{false};  // set when the asset goes while loading
     std::thread loader_;
 };
 

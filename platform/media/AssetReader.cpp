@@ -1,31 +1,32 @@
 #include "platform/media/AssetReader.h"
 
+#include <exception>
+#include <system_error>
 #include <utility>
 
 #include "platform/media/Ffmpeg.h"
+#include "platform/media/VideoDecoder.h"
 
 namespace media {
+namespace {
 
-// Seconds of slack when deciding whether a frame ends before the start, so
-// that a start on a frame boundary keeps the frame that begins there.
-constexpr double kBoundarySlack = 1e-6;
+// Frames decoded ahead of the reads: enough to ride out a slow frame, few
+// enough to keep the memory of a 1080p player small (8 MB a frame).
+constexpr size_t kFramesAhead = 3;
 
-struct AssetReader::Decoder {
-    ffmpeg::FormatPtr format;
-    ffmpeg::CodecPtr codec;
-    ffmpeg::PacketPtr packet{av_packet_alloc()};
-    ffmpeg::FramePtr frame{av_frame_alloc()};
-    ffmpeg::ScalePtr scaler;
-    int scalerWidth = 0, scalerHeight = 0, scalerFormat = -1;
-    AVStream* stream = nullptr;
-    bool draining = false;
-    double lastPts = -1;
-};
+}  // namespace
 
 AssetReader::AssetReader(std::shared_ptr<Asset> asset, AssetReaderOptions options)
     : asset_(std::move(asset)), options_(options) {}
 
-AssetReader::~AssetReader() = default;
+AssetReader::~AssetReader() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        cancelled_ = true;
+    }
+    changed_.notify_all();
+    if (decoder_.joinable()) decoder_.join();
+}
 
 bool AssetReader::CanAddBgraOutput(const AssetTrack& track) const {
     if (hasOutput_ || !asset_ || track.type != MediaType::Video) return false;
@@ -41,130 +42,120 @@ void AssetReader::AddBgraOutput(const AssetTrack& track) {
 }
 
 void AssetReader::SetTimeRangeFrom(double startSeconds) {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (status_ == AssetReaderStatus::Unknown) start_ = startSeconds;
 }
 
 bool AssetReader::Fail(const std::string& reason) {
+    std::lock_guard<std::mutex> lock(mutex_);
     status_ = AssetReaderStatus::Failed;
     error_ = reason;
-    decoder_.reset();
     return false;
 }
 
 bool AssetReader::StartReading() {
-    if (status_ != AssetReaderStatus::Unknown) return false;
-    if (!hasOutput_) return Fail("The reader has no output");
-    auto decoder = std::make_unique<Decoder>();
-    if (!decoder->packet || !decoder->frame) return Fail("Out of memory");
-    std::string error;
-    decoder->format = ffmpeg::OpenInput(asset_->Path(), &error);
-    if (!decoder->format) return Fail(error);
-    if (track_.streamIndex >= static_cast<int>(decoder->format->nb_streams))
-        return Fail("The video track is missing from the file");
-    decoder->stream = decoder->format->streams[track_.streamIndex];
-    decoder->codec = ffmpeg::OpenDecoder(decoder->stream, options_.decoderThreads, &error);
-    if (!decoder->codec) return Fail(error);
-    if (start_ > 0) {
-        // Seek to the key frame at or before the start; the frames between
-        // it and the start are decoded and skipped.
-        auto target = static_cast<int64_t>(start_ / av_q2d(decoder->stream->time_base));
-        if (av_seek_frame(decoder->format.get(), track_.streamIndex, target, AVSEEK_FLAG_BACKWARD) >= 0)
-            avcodec_flush_buffers(decoder->codec.get());
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (status_ != AssetReaderStatus::Unknown) return false;
     }
-    decoder_ = std::move(decoder);
-    status_ = AssetReaderStatus::Reading;
+    if (!hasOutput_) return Fail("The reader has no output");
+    std::string error;
+    // Opened here, so that a file that is gone fails the start; the open of
+    // a regular file never waits, and the decoding happens on the thread.
+    ffmpeg::FileDescriptor file = ffmpeg::OpenRegularFile(asset_->Path(), &error);
+    if (file.Get() < 0) return Fail(error);
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        status_ = AssetReaderStatus::Reading;
+    }
+    try {
+        decoder_ = std::thread(&AssetReader::DecodeAhead, this, std::move(file));
+    } catch (const std::system_error& failure) {
+        return Fail(std::string("The decoding thread could not start: ") + failure.what());
+    }
     return true;
 }
 
-SampleBufferPtr AssetReader::Convert() {
-    Decoder& d = *decoder_;
-    AVFrame* frame = d.frame.get();
-    if (!d.scaler || d.scalerWidth != frame->width || d.scalerHeight != frame->height ||
-        d.scalerFormat != frame->format) {
-        // The decoded size can differ from the natural size (and change
-        // mid-stream); the picture is always scaled to the natural size.
-        d.scaler.reset(sws_getContext(frame->width, frame->height,
-                                      static_cast<AVPixelFormat>(frame->format),
-                                      static_cast<int>(track_.naturalWidth),
-                                      static_cast<int>(track_.naturalHeight), AV_PIX_FMT_BGRA,
-                                      SWS_BILINEAR, nullptr, nullptr, nullptr));
-        d.scalerWidth = frame->width;
-        d.scalerHeight = frame->height;
-        d.scalerFormat = frame->format;
+void AssetReader::DecodeAhead(ffmpeg::FileDescriptor file) {
+    try {
+        DecodeFrames(std::move(file));
+    } catch (const std::exception& failure) {  // out of memory for a picture
+        EndDecoding(AssetReaderStatus::Failed, failure.what());
     }
-    if (!d.scaler) return nullptr;
-    auto sample = std::make_unique<SampleBuffer>(SampleBuffer{
-        0, PixelBuffer(static_cast<int>(track_.naturalWidth), static_cast<int>(track_.naturalHeight))});
-    uint8_t* destination[4] = {sample->pixels.BaseAddress(), nullptr, nullptr, nullptr};
-    int destinationStride[4] = {sample->pixels.BytesPerRow(), 0, 0, 0};
-    sws_scale(d.scaler.get(), frame->data, frame->linesize, 0, frame->height, destination,
-              destinationStride);
-    return sample;
+}
+
+void AssetReader::DecodeFrames(ffmpeg::FileDescriptor file) {
+    VideoDecoder decoder(track_, options_.decoderThreads, &cancelled_);
+    std::string error;
+    if (!decoder.Open(std::move(file), asset_->Path(), start_, &error)) {
+        EndDecoding(AssetReaderStatus::Failed, error);
+        return;
+    }
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(lock, [this] { return cancelled_ || decoded_.size() < kFramesAhead; });
+            if (cancelled_) return;
+        }
+        SampleBufferPtr frame;
+        VideoDecoder::Result result = decoder.Next(&frame, &error);
+        if (result != VideoDecoder::Result::Frame) {
+            EndDecoding(result == VideoDecoder::Result::End ? AssetReaderStatus::Completed
+                                                             : AssetReaderStatus::Failed,
+                        error);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            decoded_.push_back(std::move(frame));
+        }
+        changed_.notify_all();
+    }
+}
+
+void AssetReader::EndDecoding(AssetReaderStatus status, const std::string& error) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        decodingEnded_ = true;
+        endStatus_ = status;
+        if (status == AssetReaderStatus::Failed) error_ = error;
+    }
+    changed_.notify_all();
+}
+
+// The reads have nothing more to come: every decoded frame has been copied
+// and the decoding has ended, or the reader never read.
+bool AssetReader::EndedLocked() const {
+    return status_ != AssetReaderStatus::Reading || (decodingEnded_ && decoded_.empty());
+}
+
+AssetReaderStatus AssetReader::Status() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (status_ == AssetReaderStatus::Reading && decodingEnded_ && decoded_.empty()) return endStatus_;
+    return status_;
+}
+
+std::string AssetReader::ErrorDescription() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return error_;
+}
+
+bool AssetReader::IsSampleBufferReady() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !decoded_.empty() || EndedLocked();
 }
 
 SampleBufferPtr AssetReader::CopyNextSampleBuffer() {
-    if (status_ != AssetReaderStatus::Reading) return nullptr;
-    Decoder& d = *decoder_;
-    const double framePeriod = 1.0 / track_.nominalFrameRate;
-    for (;;) {
-        int result = avcodec_receive_frame(d.codec.get(), d.frame.get());
-        if (result == 0) {
-            int64_t stamp = d.frame->best_effort_timestamp;
-            double pts = stamp == AV_NOPTS_VALUE ? d.lastPts + framePeriod
-                                                 : ffmpeg::Seconds(stamp, d.stream->time_base);
-            double duration = d.frame->pkt_duration > 0
-                                  ? ffmpeg::Seconds(d.frame->pkt_duration, d.stream->time_base)
-                                  : framePeriod;
-            d.lastPts = pts;
-            if (pts + duration <= start_ + kBoundarySlack) {
-                av_frame_unref(d.frame.get());
-                continue;
-            }
-            SampleBufferPtr sample = Convert();
-            av_frame_unref(d.frame.get());
-            if (!sample) {
-                Fail("The decoded picture cannot be converted to BGRA");
-                return nullptr;
-            }
-            sample->presentationTime = pts;
-            return sample;
-        }
-        if (result == AVERROR_EOF) {
-            status_ = AssetReaderStatus::Completed;
-            decoder_.reset();
-            return nullptr;
-        }
-        if (result != AVERROR(EAGAIN)) {
-            Fail("Decoding failed: " + ffmpeg::ErrorText(result));
-            return nullptr;
-        }
-        if (d.draining) {  // a drained decoder answers EOF, never EAGAIN
-            status_ = AssetReaderStatus::Completed;
-            decoder_.reset();
-            return nullptr;
-        }
-        result = av_read_frame(d.format.get(), d.packet.get());
-        if (result == AVERROR_EOF) {
-            d.draining = true;
-            avcodec_send_packet(d.codec.get(), nullptr);
-            continue;
-        }
-        if (result < 0) {
-            Fail("Reading the file failed: " + ffmpeg::ErrorText(result));
-            return nullptr;
-        }
-        if (d.packet->stream_index == track_.streamIndex) {
-            result = avcodec_send_packet(d.codec.get(), d.packet.get());
-            // A damaged packet is skipped; the decoder recovers at the next
-            // key frame, as players do.
-            if (result < 0 && result != AVERROR_INVALIDDATA && result != AVERROR(EAGAIN)) {
-                av_packet_unref(d.packet.get());
-                Fail("Decoding failed: " + ffmpeg::ErrorText(result));
-                return nullptr;
-            }
-        }
-        av_packet_unref(d.packet.get());
+    SampleBufferPtr frame;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !decoded_.empty() || EndedLocked(); });
+        if (decoded_.empty()) return nullptr;
+        frame = std::move(decoded_.front());
+        decoded_.pop_front();
     }
+    changed_.notify_all();  // room for the decoder
+    return frame;
 }
 
 }  // namespace media

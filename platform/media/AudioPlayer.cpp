@@ -137,6 +137,11 @@ bool AudioPlayer::IsPlaying() const {
     return playing_ && !atEnd_;
 }
 
+bool AudioPlayer::AtEnd() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return atEnd_;
+}
+
 double AudioPlayer::CurrentTime() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return position_;

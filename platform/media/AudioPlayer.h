@@ -31,6 +31,8 @@ public:
     void SeekTo(double seconds);
 
     bool IsPlaying() const;
+    // Whether playback has reached the end of the track (until a seek).
+    bool AtEnd() const;
     // Media time of the sample the sink consumes next.
     double CurrentTime() const;
     // Largest sample magnitude of the last block consumed, after the volume.

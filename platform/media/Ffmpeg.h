@@ -9,13 +9,15 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <atomic>
 #include <memory>
 #include <string>
 
 namespace media::ffmpeg {
 
+// Closes the demuxer and the file input it reads through (see OpenInput).
 struct FormatCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+    void operator()(AVFormatContext* context) const;
 };
 struct CodecFreer {
     void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
@@ -43,9 +45,38 @@ using ResamplePtr = std::unique_ptr<SwrContext, ResampleFreer>;
 // FFmpeg's text for an error code.
 std::string ErrorText(int code);
 
-// Opens a file and reads its stream information. On failure gives none and
-// fills `error` with a readable reason.
-FormatPtr OpenInput(const std::string& path, std::string* error);
+// A local file open for reading; -1 when none. Closed with the owner.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor();
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.Release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+    int Release();
+
+private:
+    int fd_ = -1;
+};
+
+// Opens a regular file for reading. Anything else (a FIFO, a device, a
+// folder) is refused without being opened in a way that could block, and so
+// is a path that is swapped for one between the test and the open. On
+// failure gives -1 and fills `error`.
+FileDescriptor OpenRegularFile(const std::string& path, std::string* error);
+
+// Opens the demuxer on a file opened by OpenRegularFile (the descriptor then
+// belongs to the result) and reads its stream information. `cancelled`, when
+// given, interrupts the reading as soon as it turns true; it must outlive the
+// result. On failure gives none and fills `error`.
+FormatPtr OpenInput(FileDescriptor file, const std::string& path, std::string* error,
+                    std::atomic<bool>* cancelled = nullptr);
+
+// Both steps at once.
+FormatPtr OpenInput(const std::string& path, std::string* error, std::atomic<bool>* cancelled = nullptr);
 
 // Opens a decoder for one stream with `threads` decoding threads (0: FFmpeg
 // picks). On failure gives none and fills `error`.
@@ -64,6 +95,16 @@ double MediaOriginSeconds(const AVFormatContext* format);
 
 // Media time of a stream's time stamp (see MediaOriginSeconds).
 double MediaSeconds(int64_t timestamp, const AVStream* stream, double originSeconds);
+
+// A stream's time stamp for a media time (the inverse of MediaSeconds),
+// saturated to the stamps' range.
+int64_t StreamTimestamp(double mediaSeconds, const AVStream* stream, double originSeconds);
+
+// The length of an opened file in media time: from the origin to the end of
+// its longest stream. Some containers (an MP4 whose streams start late) count
+// their own duration from 0 rather than from the first stamp, so the streams'
+// own ends come first; the container's duration only when no stream has one.
+double MediaDurationSeconds(const AVFormatContext* format);
 
 // Silences FFmpeg's own console messages below errors, once per process.
 void QuietLibraryLog();

@@ -39,22 +39,18 @@ const std::vector<std::string> kMovieReportsInOrder = {
     media::MPMoviePlayerDidExitFullscreenNotification,
 };
 
-class FullscreenTest : public testing::Test {
+class FullscreenTest : public testsupport::PlayerTest {
 protected:
     static void SetUpTestSuite() { context = std::make_unique<gl::EglContext>(); }
     static void TearDownTestSuite() { context.reset(); }
 
     void SetUp() override {
-        media::SetResourceFolder(ARV_TEST_MEDIA_DIR);
         mainQueueDrain();
         baselineObservers = media::NotificationCenter::Default().ObserverCount();
-        player = videoHelperCreate();
-        ASSERT_NE(player, nullptr);
+        PlayerTest::SetUp();
     }
     void TearDown() override {
-        if (player) videoHelperDestroy(player);
-        PumpFor(20ms);
-        media::SetResourceFolder("");
+        PlayerTest::TearDown();
         EXPECT_EQ(media::NotificationCenter::Default().ObserverCount(), baselineObservers);
         EXPECT_EQ(media::FindMoviePlayerInKeyWindow(), nullptr);
     }
@@ -97,7 +93,6 @@ protected:
     double now = kStart;
     DrivenClock clock{kStart};
     int baselineObservers = 0;
-    void* player = nullptr;
 };
 
 std::unique_ptr<gl::EglContext> FullscreenTest::context;

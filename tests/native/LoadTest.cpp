@@ -22,25 +22,13 @@ namespace {
 using testsupport::LogCapture;
 using testsupport::PumpUntil;
 
-class LoadTest : public testing::Test {
+class LoadTest : public testsupport::PlayerTest {
 protected:
-    void SetUp() override {
-        media::SetResourceFolder(ARV_TEST_MEDIA_DIR);
-        mainQueueDrain();
-        player = videoHelperCreate();
-        ASSERT_NE(player, nullptr);
-    }
-    void TearDown() override {
-        videoHelperDestroy(player);
-        testsupport::PumpFor(std::chrono::milliseconds(20));  // let pending reports run
-        media::SetResourceFolder("");
-    }
     // Waits until the state leaves 5 (not ready).
     int SettledState() {
         PumpUntil([this] { return videoHelperGetStatus(player) != 5; });
         return videoHelperGetStatus(player);
     }
-    void* player = nullptr;
 };
 
 struct UrlCase {

@@ -19,7 +19,7 @@
 #include "platform/gl/EglContext.h"
 #include "platform/media/PlayerItem.h"
 #include "platform/media/ResourceFolder.h"
-#include "tests/native/PlayerTestSupport.h"
+#include "tests/native/TexturePlayerTest.h"
 
 namespace {
 
@@ -29,54 +29,7 @@ using testsupport::IndexAt;
 using testsupport::LogCapture;
 using testsupport::PumpUntil;
 
-class PlaybackTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() { context = std::make_unique<gl::EglContext>(); }
-    static void TearDownTestSuite() { context.reset(); }
-
-    void SetUp() override {
-        media::SetResourceFolder(ARV_TEST_MEDIA_DIR);
-        mainQueueDrain();
-        player = videoHelperCreate();
-        ASSERT_NE(player, nullptr);
-    }
-    void TearDown() override {
-        videoHelperDestroy(player);
-        testsupport::PumpFor(20ms);
-        media::SetResourceFolder("");
-    }
-
-    void LoadReady(const char* file) {
-        ASSERT_EQ(videoHelperLoad(player, file, 2, 0, 0.0f), 1);
-        ASSERT_TRUE(PumpUntil([this] { return videoHelperGetStatus(player) != 5; }));
-        ASSERT_EQ(videoHelperGetStatus(player), 4);
-    }
-    native::VideoPlayerHelper::Counters Counters() { return native::PlayerOfHandle(player)->counters(); }
-    unsigned Texture() { return native::PlayerOfHandle(player)->videoTextureName(); }
-
-    // Uploads until `done` holds, as the engine's frame loop would.
-    template <typename Predicate>
-    bool UpdateUntil(Predicate done, std::chrono::milliseconds deadline = 10s) {
-        return PumpUntil([&] {
-            videoHelperUpdateVideoData(player);
-            return done();
-        }, deadline);
-    }
-    // Uploads until `count` handed-over frames in all have reached the texture.
-    bool ShowsFrames(uint64_t count) {
-        bool shown = UpdateUntil([&] { return Counters().framesUploaded >= count; });
-        auto c = Counters();
-        EXPECT_TRUE(shown) << "handed over " << c.framesHandedOver << ", dropped " << c.framesDropped
-                           << ", uploaded " << c.framesUploaded << ", ticks " << c.ticks << ", state "
-                           << videoHelperGetStatus(player);
-        return shown;
-    }
-
-    static std::unique_ptr<gl::EglContext> context;
-    void* player = nullptr;
-};
-
-std::unique_ptr<gl::EglContext> PlaybackTest::context;
+class PlaybackTest : public testsupport::TexturePlayerTest {};
 
 TEST_F(PlaybackTest, MakesItsOwnTextureWhenTheNameIsZero) {
     DrivenClock clock(100.0);
@@ -476,11 +429,12 @@ TEST_F(PlaybackTest, LateAudioReportsOtherThanFailureChangeNothing) {
     EXPECT_EQ(videoHelperGetStatus(player), 1);
 }
 
-TEST_F(PlaybackTest, AudioOnlyPlaysWithoutAFrameThread) {
+TEST_F(PlaybackTest, AudioOnlyPlaysItsSoundOnTheClockAndPauseStopsIt) {
     LoadReady("audio_only.m4a");
     ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
     EXPECT_EQ(videoHelperGetStatus(player), 3);
-    EXPECT_TRUE(native::PlayerOfHandle(player)->isAudioPlaying());
+    // The clock's first tick starts the sound.
+    EXPECT_TRUE(PumpUntil([this] { return native::PlayerOfHandle(player)->isAudioPlaying(); }));
     EXPECT_EQ(videoHelperUpdateVideoData(player), 3);
     EXPECT_EQ(Texture(), 0u);
     ASSERT_EQ(videoHelperPause(player), 1);
@@ -511,16 +465,17 @@ TEST_F(PlaybackTest, AReaderThatCannotStartAtASeekFailsAtTheNextRead) {
     EXPECT_EQ(videoHelperPlay(player, 0, -1.0f), 0);
 }
 
-TEST_F(PlaybackTest, AudioOnlyDoesNotApplyARequestedPosition) {
+TEST_F(PlaybackTest, AudioOnlyAppliesARequestedPosition) {
     LoadReady("audio_only.m4a");
     ASSERT_EQ(videoHelperSeekTo(player, 0.5f), 1);
     ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
-    EXPECT_TRUE(native::PlayerOfHandle(player)->isAudioPlaying());
-    testsupport::PumpFor(50ms);
-    // Only the frame thread's seek step would move the audio and set its
-    // volume from the position; without pictures there is none.
-    EXPECT_FALSE(native::PlayerOfHandle(player)->audioItem()->GetAudioMix().has_value());
-    EXPECT_EQ(Counters().ticks, 0u);
+    ASSERT_TRUE(PumpUntil([this] { return native::PlayerOfHandle(player)->isAudioPlaying(); }));
+    // The seek step moved the sound there and set its volume from there.
+    auto mix = native::PlayerOfHandle(player)->audioItem()->GetAudioMix();
+    ASSERT_TRUE(mix.has_value());
+    EXPECT_DOUBLE_EQ(mix->fromSeconds, 0.5);
+    EXPECT_GE(native::PlayerOfHandle(player)->audioTime(), 0.5);
+    EXPECT_GE(videoHelperGetCurrentPosition(player), 0.5f);
 }
 
 TEST_F(PlaybackTest, TruncatedFileEndsOrFailsWithoutCrashing) {

@@ -14,9 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "native/video_player/VideoPlayerHelper.h"
 #include "platform/media/Log.h"
 #include "platform/media/MainQueue.h"
 #include "platform/media/MediaClock.h"
+#include "platform/media/ResourceFolder.h"
 #include "tests/platform/media/TestMedia.h"
 
 namespace testsupport {
@@ -74,6 +76,24 @@ bool PumpUntil(Predicate done, std::chrono::milliseconds deadline = 10s) {
 inline void PumpFor(std::chrono::milliseconds time) {
     PumpUntil([] { return false; }, time);
 }
+
+// One player per test, with the test clips as the resource folder; what it
+// reports after its destroy runs before the next test.
+class PlayerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        media::SetResourceFolder(ARV_TEST_MEDIA_DIR);
+        mainQueueDrain();
+        player = videoHelperCreate();
+        ASSERT_NE(player, nullptr);
+    }
+    void TearDown() override {
+        if (player != nullptr) videoHelperDestroy(player);
+        PumpFor(20ms);
+        media::SetResourceFolder("");
+    }
+    void* player = nullptr;
+};
 
 // The media clock stands still at the value set here, for the test's scope.
 class DrivenClock {

@@ -19,4 +19,11 @@ inline int IndexOfColour(int red, int green, int blue) {
     return Level(red, 16, 32) + 8 * Level(green, 16, 32) + 64 * Level(blue, 32, 64);
 }
 
+// The code repeats every 256 frames: of the indices that look like `index`,
+// the one nearest to `expected`.
+inline int IndexNear(int index, int expected) {
+    constexpr int kCycle = 256;
+    return index + kCycle * static_cast<int>(std::lround(static_cast<double>(expected - index) / kCycle));
+}
+
 }  // namespace testmedia
