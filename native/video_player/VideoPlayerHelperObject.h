@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "native/video_player/FrameSync.h"
+#include "native/video_player/TextureUpload.h"
 #include "platform/media/Asset.h"
 #include "platform/media/AssetReader.h"
 #include "platform/media/AudioPlayer.h"
@@ -187,6 +188,7 @@ private:
     float currentVolume = 0;
     bool playAudio = false;
     unsigned videoTextureHandle = 0;
+    TextureUploader uploader;  // main thread only
     SyncStatus syncStatus = SyncStatus::NeedFrame;
     int playerType = PlayerType::TexturePlayer;
 

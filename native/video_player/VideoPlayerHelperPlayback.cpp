@@ -316,9 +316,8 @@ int VideoPlayerHelper::updateVideoData() {
     {
         std::lock_guard<std::mutex> lock(latestSampleBufferLock);
         if (latestSampleBuffer) {
-            if (videoTextureHandle == 0) videoTextureHandle = CreateVideoTexture();
-            bool uploaded = UploadPicture(videoTextureHandle, latestSampleBuffer->pixels,
-                                          static_cast<int>(videoWidth), static_cast<int>(videoHeight));
+            bool uploaded = uploader.Upload(videoTextureHandle, latestSampleBuffer->pixels,
+                                            static_cast<int>(videoWidth), static_cast<int>(videoHeight));
             if (uploaded && !latestUploaded) {
                 latestUploaded = true;
                 ++framesUploaded;
