@@ -108,6 +108,9 @@ public:
     unsigned videoTextureName() const { return videoTextureHandle; }
     // Whether the audio track is being played now.
     bool isAudioPlaying() const;
+    // The sink of the audio track (none without audio), for hosts that
+    // listen to what it plays.
+    media::AudioPlayer* audioPlayer() const { return player.get(); }
     // The item the audio player plays (none without audio), whose status
     // reports drive the state while the media is being prepared.
     std::shared_ptr<media::PlayerItem> audioItem() const { return observedItem; }

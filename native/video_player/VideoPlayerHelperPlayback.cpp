@@ -52,10 +52,15 @@ bool VideoPlayerHelper::pause() {
         return false;
     }
     std::lock_guard<std::mutex> lock(dataLock);
-    if (playAudio && player) player->Pause();
+    // Sound and pictures stop at the same clock reading, so that both go on
+    // from the same position at the next play.
+    const double pausedAt = media::CurrentMediaTime();
+    if (playAudio && player) player->Pause(pausedAt);
     waitForFrameTimerThreadToEnd();
     // The stream may have ended between the test above and the lock.
     if (mediaState != MediaState::PlayingOnTexture) return false;
+    // Unless the clock has not started since the play.
+    if (!seekRequested) playerCursorPosition = pausedAt - mediaStartTime;
     mediaState = MediaState::Paused;
     return true;
 }
@@ -299,12 +304,19 @@ void VideoPlayerHelper::doSeekAndPlayAudio() {
     if (requestedCursorPosition > -1.0f) {
         playerCursorStartPosition = MediaTime{static_cast<int64_t>(requestedCursorPosition * 1000.0f), 1000};
         setVolumeLevel(currentVolume);
-        if (playAudio && player) player->SeekTo(playerCursorStartPosition.Seconds());
+        if (playAudio && player) {
+            // The sound waits at the target while the new reader opens, and
+            // starts below with the pictures' clock.
+            player->Pause();
+            player->SeekTo(playerCursorStartPosition.Seconds());
+        }
         prepareAssetForReading(playerCursorStartPosition);
         requestedCursorPosition = -1.0f;
     }
-    if (playAudio && player) player->Play();
-    mediaStartTime = media::CurrentMediaTime() - playerCursorPosition;
+    // One clock reading starts sound and pictures together.
+    const double startedAt = media::CurrentMediaTime();
+    if (playAudio && player) player->Play(startedAt);
+    mediaStartTime = startedAt - playerCursorPosition;
 }
 
 // ---- The upload, on the caller's thread ----

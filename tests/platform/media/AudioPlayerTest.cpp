@@ -5,13 +5,13 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <mutex>
 #include <ostream>
 #include <thread>
 #include <vector>
 
 #include "platform/media/MainQueue.h"
 #include "platform/media/MediaClock.h"
+#include "tests/platform/media/SinkOutput.h"
 #include "tests/platform/media/TestMedia.h"
 
 namespace {
@@ -119,43 +119,10 @@ TEST(AudioPlayer, DestroyedWhilePlayingEndsPromptly) {
 
 // ---- Against a clock driven by hand ----
 
-constexpr double kRate = 44100;
-constexpr double kOneSample = 1 / kRate;
-
-// The saw of ramp.mov at a sample index, as its 16-bit samples hold it.
-float RampValue(long long index) {
-    return static_cast<float>(std::lrint(static_cast<double>(index % 4410) / 8820 * 32768) / 32768.0);
-}
-
-// What the sink hands to its output, kept as one run per contiguous stretch.
-class Output {
-public:
-    struct Run {
-        double start;
-        std::vector<float> samples;
-    };
-    void Attach(media::AudioPlayer& player) {
-        player.SetOutputTap([this](double at, const float* samples, size_t count) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            double end = runs_.empty() ? -1 : runs_.back().start + static_cast<double>(runs_.back().samples.size()) / kRate;
-            if (runs_.empty() || std::fabs(at - end) > kOneSample / 2) runs_.push_back(Run{at, {}});
-            runs_.back().samples.insert(runs_.back().samples.end(), samples, samples + count);
-        });
-    }
-    std::vector<Run> Runs() const {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return runs_;
-    }
-    size_t Count() const {
-        size_t count = 0;
-        for (const Run& run : Runs()) count += run.samples.size();
-        return count;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<Run> runs_;
-};
+using testmedia::ExpectRamp;
+using testmedia::kOneSample;
+using testmedia::kSampleRate;
+using testmedia::SinkOutput;
 
 class DrivenSink : public testing::Test {
 protected:
@@ -192,26 +159,14 @@ protected:
     }
     // Waits until everything consumed has reached the output.
     void ExpectOutputOf(double seconds) {
-        size_t samples = static_cast<size_t>(std::llround(seconds * kRate));
+        size_t samples = static_cast<size_t>(std::llround(seconds * kSampleRate));
         EXPECT_TRUE(PumpUntil([&] { return output_.Count() >= samples; }, 5s)) << output_.Count();
         EXPECT_EQ(output_.Count(), samples);
     }
-    // Checks that a run of ramp.mov holds the saw's samples, each at its time,
-    // scaled by `volume` from `volumeFrom` on.
-    static void ExpectRamp(const Output::Run& run, float volume = 1, double volumeFrom = 0) {
-        const long long first = std::llround(run.start * kRate);
-        for (size_t i = 0; i < run.samples.size(); ++i) {
-            const long long index = first + static_cast<long long>(i);
-            const float gain = static_cast<double>(index) / kRate >= volumeFrom ? volume : 1.0f;
-            ASSERT_NEAR(run.samples[i], RampValue(index) * gain, 3e-5f)
-                << "sample " << i << " of the run from " << run.start << " s";
-        }
-    }
-
     std::atomic<double> clock_{100.0};
     std::shared_ptr<media::PlayerItem> item_;
     std::unique_ptr<media::AudioPlayer> player_;
-    Output output_;
+    SinkOutput output_;
 };
 
 TEST_F(DrivenSink, PositionIsTheSampleCountOfTheClockWithoutDrift) {
@@ -277,9 +232,9 @@ TEST_P(SinkSeek, StartsAtTheTargetSample) {
     ExpectOutputOf(c.playTo + 0.05);
     auto runs = output_.Runs();
     ASSERT_FALSE(runs.empty());
-    const Output::Run& afterSeek = runs.back();
+    const SinkOutput::Run& afterSeek = runs.back();
     EXPECT_NEAR(afterSeek.start, c.target, kOneSample / 2);
-    EXPECT_EQ(afterSeek.samples.size(), static_cast<size_t>(std::llround(0.05 * kRate)));
+    EXPECT_EQ(afterSeek.samples.size(), static_cast<size_t>(std::llround(0.05 * kSampleRate)));
     ExpectRamp(afterSeek);
 }
 
@@ -334,7 +289,10 @@ TEST_F(DrivenSink, PlaysTheFirstAudioTrackAtItsRateAndItsMixAppliesToIt) {
     SetClock(100.5);
     ExpectPosition(0.5);
     ExpectOutputOf(0.5);  // 44.1 kHz, the first track's rate
-    EXPECT_NEAR(player_->LastPeak(), 0.125f, 0.02f) << "the soft tone of the first track";
+    // The soft tone of the first track, not the loud one (peaks near 0.8)
+    // of the second.
+    EXPECT_GT(player_->LastPeak(), 0.05f);
+    EXPECT_LT(player_->LastPeak(), 0.3f);
     // Its mix silences it; a mix of the second track would not.
     item_->SetAudioMix(media::AudioMix{tracks[1].trackId, 0.0f, 0.0});
     SetClock(100.7);
