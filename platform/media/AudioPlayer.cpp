@@ -299,7 +299,12 @@ void AudioPlayer::SinkThread() {
     if (item_) item_->SettleStatus(opened ? PlayerItemStatus::ReadyToPlay : PlayerItemStatus::Failed, error);
     std::unique_lock<std::mutex> lock(mutex_);
     while (!quit_) {
+        // The clock is read without the lock: its source is the host's and
+        // may take locks of its own.
+        lock.unlock();
         const double clock = CurrentMediaTime();
+        lock.lock();
+        if (quit_) break;
         if (source_ && seekPending_) {
             SeekSource(lock);
             continue;
