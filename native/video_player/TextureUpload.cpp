@@ -32,24 +32,70 @@ void ClearPendingErrors() {
     }
 }
 
-void UploadRowByRow(const media::PixelBuffer& picture, int width, int height) {
+// Sets GL_UNPACK_ROW_LENGTH for a picture whose padded rows go up in one
+// call, and puts it back to 0 after.
+class RowLength {
+public:
+    RowLength(const media::PixelBuffer& picture, bool set) : set_(set) {
+        if (set_) glPixelStorei(GL_UNPACK_ROW_LENGTH_EXT, picture.BytesPerRow() / 4);
+    }
+    ~RowLength() {
+        if (set_) glPixelStorei(GL_UNPACK_ROW_LENGTH_EXT, 0);
+    }
+    RowLength(const RowLength&) = delete;
+    RowLength& operator=(const RowLength&) = delete;
+
+private:
+    const bool set_;
+};
+
+// Replaces the pixels of the bound texture's image, which has the size.
+void WritePixels(const media::PixelBuffer& picture, int width, int height, bool oneCall, bool padded) {
     const unsigned char* base = picture.BaseAddress();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+    if (oneCall) {
+        RowLength rowLength(picture, padded);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA_EXT, GL_UNSIGNED_BYTE, base);
+        return;
+    }
     for (int row = 0; row < height; ++row) {
         const unsigned char* rowStart = base + static_cast<ptrdiff_t>(row) * picture.BytesPerRow();
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, width, 1, GL_BGRA_EXT, GL_UNSIGNED_BYTE, rowStart);
     }
 }
 
+// Specifies the bound texture's image anew in the picture's size.
+void SpecifyImage(const media::PixelBuffer& picture, int width, int height, bool oneCall, bool padded) {
+    if (oneCall) {
+        RowLength rowLength(picture, padded);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, picture.BaseAddress());
+        return;
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, nullptr);
+    WritePixels(picture, width, height, false, padded);
+}
+
+// Whether the bound texture's image is already RGBA of the size.
+bool HoldsImageOf(const UploadWays& ways, int width, int height) {
+    if (ways.levelQuery == nullptr) return false;
+    GLint heldWidth = 0, heldHeight = 0, format = 0;
+    ways.levelQuery(GL_TEXTURE_2D, 0, UploadWays::kTextureWidth, &heldWidth);
+    ways.levelQuery(GL_TEXTURE_2D, 0, UploadWays::kTextureHeight, &heldHeight);
+    ways.levelQuery(GL_TEXTURE_2D, 0, UploadWays::kTextureInternalFormat, &format);
+    return heldWidth == width && heldHeight == height && format == GL_RGBA;
+}
+
 }  // namespace
 
-PaddedRows PaddedRowsOfCurrentContext() {
+UploadWays UploadWaysOfCurrentContext() {
+    UploadWays ways;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    int major = 0;
-    if (version != nullptr && std::sscanf(version, "OpenGL ES %d", &major) == 1 && major >= 3)
-        return PaddedRows::OneCall;
+    int major = 0, minor = 0;
+    if (version == nullptr || std::sscanf(version, "OpenGL ES %d.%d", &major, &minor) != 2) major = minor = 0;
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    return HasExtension(extensions, "GL_EXT_unpack_subimage") ? PaddedRows::OneCall : PaddedRows::RowByRow;
+    if (major >= 3 || HasExtension(extensions, "GL_EXT_unpack_subimage")) ways.paddedRows = PaddedRows::OneCall;
+    if (major > 3 || (major == 3 && minor >= 1))
+        ways.levelQuery = reinterpret_cast<UploadWays::LevelQuery>(eglGetProcAddress("glGetTexLevelParameteriv"));
+    return ways;
 }
 
 unsigned CreateVideoTexture() {
@@ -65,25 +111,22 @@ unsigned CreateVideoTexture() {
 }
 
 UploadResult UploadPicture(unsigned texture, const media::PixelBuffer& picture, int width, int height,
-                           PaddedRows paddedRows) {
-    const unsigned char* base = picture.BaseAddress();
-    if (base == nullptr || width <= 0 || height <= 0) return {};
+                           const UploadWays& ways) {
+    if (picture.BaseAddress() == nullptr || width <= 0 || height <= 0) return {};
     if (picture.Width() < width || picture.Height() < height) return {};
     ClearPendingErrors();
     glBindTexture(GL_TEXTURE_2D, texture);
     // A name that is no 2D texture leaves the binding as it was: nothing
     // must go into whatever texture that is.
     if (GLenum error = glGetError(); error != GL_NO_ERROR) return {false, error};
-    const int rowPixels = picture.BytesPerRow() / 4;
-    if (rowPixels == width) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, base);
-    } else if (paddedRows == PaddedRows::OneCall && picture.BytesPerRow() % 4 == 0) {
-        glPixelStorei(GL_UNPACK_ROW_LENGTH_EXT, rowPixels);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA_EXT, GL_UNSIGNED_BYTE, base);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH_EXT, 0);
-    } else {
-        UploadRowByRow(picture, width, height);
+    const bool padded = picture.BytesPerRow() != width * 4;
+    const bool oneCall = !padded || (ways.paddedRows == PaddedRows::OneCall && picture.BytesPerRow() % 4 == 0);
+    bool replaced = false;
+    if (HoldsImageOf(ways, width, height)) {
+        WritePixels(picture, width, height, oneCall, padded);
+        replaced = glGetError() == GL_NO_ERROR;  // else the image is specified anew below
     }
+    if (!replaced) SpecifyImage(picture, width, height, oneCall, padded);
     const GLenum error = glGetError();
     glBindTexture(GL_TEXTURE_2D, 0);
     return {error == GL_NO_ERROR, error};
@@ -91,8 +134,8 @@ UploadResult UploadPicture(unsigned texture, const media::PixelBuffer& picture, 
 
 bool TextureUploader::Upload(unsigned& texture, const media::PixelBuffer& picture, int width, int height) {
     if (texture == 0) texture = OwnTexture();
-    if (!paddedRows_) paddedRows_ = PaddedRowsOfCurrentContext();
-    const UploadResult result = UploadPicture(texture, picture, width, height, *paddedRows_);
+    if (!ways_) ways_ = UploadWaysOfCurrentContext();
+    const UploadResult result = UploadPicture(texture, picture, width, height, *ways_);
     if (result.glError != GL_NO_ERROR && !failureLogged_) {
         failureLogged_ = true;
         char code[16];

@@ -2,6 +2,8 @@
 // Moving a decoded BGRA picture into a GL texture on the calling thread,
 // which must have a current GLES context.
 
+#include <GLES2/gl2.h>
+
 #include <optional>
 
 #include "platform/media/SampleBuffer.h"
@@ -11,11 +13,24 @@ namespace native {
 // How a picture whose rows hold more bytes than its width goes up.
 enum class PaddedRows {
     OneCall,   // GL_UNPACK_ROW_LENGTH skips the padding (GLES 3, or GLES 2 with GL_EXT_unpack_subimage)
-    RowByRow,  // one glTexSubImage2D per row
+    RowByRow,  // one call per row
 };
 
-// How the current context takes padded rows.
-PaddedRows PaddedRowsOfCurrentContext();
+// What the current context offers an upload.
+struct UploadWays {
+    PaddedRows paddedRows = PaddedRows::RowByRow;
+    // GLES 3.1's glGetTexLevelParameteriv. With it, a texture that already
+    // holds an RGBA image of the picture's size only has its pixels
+    // replaced, which costs less than specifying the image anew.
+    using LevelQuery = void(GL_APIENTRY*)(GLenum target, GLint level, GLenum name, GLint* value);
+    LevelQuery levelQuery = nullptr;
+    // The names it answers (GLES 3.1's, which the GLES 2 header lacks).
+    static constexpr GLenum kTextureWidth = 0x1000;
+    static constexpr GLenum kTextureHeight = 0x1001;
+    static constexpr GLenum kTextureInternalFormat = 0x1003;
+};
+
+UploadWays UploadWaysOfCurrentContext();
 
 // A new texture with linear filters and edges clamped; texture 0 stays bound.
 unsigned CreateVideoTexture();
@@ -25,13 +40,14 @@ struct UploadResult {
     unsigned glError = 0;  // the GL error the upload raised, 0 (GL_NO_ERROR) when none
 };
 
-// Specifies the whole image of `texture` anew as width x height RGBA from
-// the picture's BGRA pixels, in one call unless the rows are padded and the
-// context cannot skip the padding. A picture smaller than width x height is
-// not uploaded (and raises no error). Errors left pending by earlier GL
-// calls are cleared first, so that the result tells of this upload only.
+// Makes the whole image of `texture` a width x height RGBA copy of the
+// picture's BGRA pixels, whatever the texture held before: in one call
+// unless the rows are padded and the context cannot skip the padding. A
+// picture smaller than width x height is not uploaded (and raises no
+// error). Errors left pending by earlier GL calls are cleared first, so
+// that the result tells of this upload only.
 UploadResult UploadPicture(unsigned texture, const media::PixelBuffer& picture, int width, int height,
-                           PaddedRows paddedRows);
+                           const UploadWays& ways);
 
 // The upload side of one player: the texture it makes when the caller gave
 // none, which goes with the player; how padded rows go up on its context;
@@ -52,7 +68,7 @@ private:
 
     unsigned ownTexture_ = 0;
     const void* ownTextureContext_ = nullptr;
-    std::optional<PaddedRows> paddedRows_;  // learnt at the first upload
+    std::optional<UploadWays> ways_;  // learnt at the first upload
     bool failureLogged_ = false;
 };
 

@@ -82,25 +82,57 @@ protected:
 
 std::unique_ptr<gl::EglContext> TextureUpload::context;
 
+// What the texture holds before the upload.
+enum class Before { Nothing, SameSize, OtherSize };
+
 struct PictureCase {
     int width, height;
     PaddedRows paddedRows;
+    bool levelQuery;  // the context can tell what the texture holds
+    Before before;
 };
 
 void PrintTo(const PictureCase& c, std::ostream* out) {
-    *out << c.width << "x" << c.height << (c.paddedRows == PaddedRows::OneCall ? " in one call" : " row by row");
+    const char* before[] = {"into an empty texture", "over the same size", "over another size"};
+    *out << c.width << "x" << c.height << (c.paddedRows == PaddedRows::OneCall ? " in one call" : " row by row")
+         << (c.levelQuery ? ", asking the texture, " : ", ") << before[static_cast<int>(c.before)];
 }
 
-class UploadOf : public TextureUpload, public testing::WithParamInterface<PictureCase> {};
+class UploadOf : public TextureUpload, public testing::WithParamInterface<PictureCase> {
+protected:
+    // Gives the texture an image of white pixels first.
+    static void FillWhite(unsigned texture, int width, int height) {
+        std::vector<uint8_t> white(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+};
 
 TEST_P(UploadOf, EveryPixelArrivesWhereItBelongs) {
     const PictureCase& c = GetParam();
+    native::UploadWays ways = native::UploadWaysOfCurrentContext();
+    if (c.levelQuery && ways.levelQuery == nullptr) GTEST_SKIP() << "the context cannot tell what a texture holds";
+    ways.paddedRows = c.paddedRows;
+    if (!c.levelQuery) ways.levelQuery = nullptr;
     media::PixelBuffer picture = Pattern(c.width, c.height);
     unsigned texture = native::CreateVideoTexture();
-    native::UploadResult result = native::UploadPicture(texture, picture, c.width, c.height, c.paddedRows);
+    if (c.before == Before::SameSize) FillWhite(texture, c.width, c.height);
+    if (c.before == Before::OtherSize) FillWhite(texture, c.height, c.width + 16);
+
+    native::UploadResult result = native::UploadPicture(texture, picture, c.width, c.height, ways);
     EXPECT_TRUE(result.uploaded);
     EXPECT_EQ(result.glError, static_cast<unsigned>(GL_NO_ERROR));
     EXPECT_EQ(Mismatches(ReadImage(texture, c.width, c.height), picture), 0);
+    if (ways.levelQuery != nullptr) {
+        GLint width = 0, height = 0;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        ways.levelQuery(GL_TEXTURE_2D, 0, native::UploadWays::kTextureWidth, &width);
+        ways.levelQuery(GL_TEXTURE_2D, 0, native::UploadWays::kTextureHeight, &height);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+    }
     GLint rowLength = -1;
     glGetIntegerv(GL_UNPACK_ROW_LENGTH_EXT, &rowLength);
     EXPECT_EQ(rowLength, 0) << "the unpack state is left as it was";
@@ -109,24 +141,31 @@ TEST_P(UploadOf, EveryPixelArrivesWhereItBelongs) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, UploadOf, testing::Values(
     // Rows of 4320 bytes padded to 4352.
-    PictureCase{1080, 1920, PaddedRows::OneCall}, PictureCase{1080, 1920, PaddedRows::RowByRow},
-    PictureCase{322, 240, PaddedRows::OneCall}, PictureCase{322, 240, PaddedRows::RowByRow},
+    PictureCase{1080, 1920, PaddedRows::OneCall, true, Before::Nothing},
+    PictureCase{1080, 1920, PaddedRows::OneCall, true, Before::SameSize},
+    PictureCase{1080, 1920, PaddedRows::RowByRow, false, Before::Nothing},
+    PictureCase{1080, 1920, PaddedRows::RowByRow, true, Before::SameSize},
+    // Rows of 1288 bytes padded to 1344.
+    PictureCase{322, 240, PaddedRows::OneCall, true, Before::OtherSize},
+    PictureCase{322, 240, PaddedRows::RowByRow, false, Before::OtherSize},
     // Rows that hold exactly the width.
-    PictureCase{1920, 1080, PaddedRows::OneCall}, PictureCase{64, 48, PaddedRows::RowByRow}));
+    PictureCase{1920, 1080, PaddedRows::OneCall, true, Before::SameSize},
+    PictureCase{64, 48, PaddedRows::RowByRow, false, Before::SameSize}));
 
-TEST_F(TextureUpload, AGles3ContextTakesPaddedRowsInOneCall) {
-    int major = 0;
+TEST_F(TextureUpload, AGles3ContextTakesPaddedRowsInOneCallAndTellsWhatATextureHolds) {
+    int major = 0, minor = 0;
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    ASSERT_EQ(std::sscanf(version, "OpenGL ES %d", &major), 1) << version;
-    if (major < 3) GTEST_SKIP() << version;
-    EXPECT_EQ(native::PaddedRowsOfCurrentContext(), PaddedRows::OneCall);
+    ASSERT_EQ(std::sscanf(version, "OpenGL ES %d.%d", &major, &minor), 2) << version;
+    native::UploadWays ways = native::UploadWaysOfCurrentContext();
+    EXPECT_EQ(ways.paddedRows == PaddedRows::OneCall, major >= 3 || context->HasExtension("GL_EXT_unpack_subimage"));
+    EXPECT_EQ(ways.levelQuery != nullptr, major > 3 || (major == 3 && minor >= 1));
 }
 
 TEST_F(TextureUpload, AnErrorLeftByEarlierCallsIsNotTheUploads) {
     media::PixelBuffer picture = Pattern(64, 48);
     unsigned texture = native::CreateVideoTexture();
     glBindTexture(0x1234, 0);  // an invalid target: GL_INVALID_ENUM stays pending
-    native::UploadResult result = native::UploadPicture(texture, picture, 64, 48, PaddedRows::OneCall);
+    native::UploadResult result = native::UploadPicture(texture, picture, 64, 48, native::UploadWaysOfCurrentContext());
     EXPECT_TRUE(result.uploaded);
     EXPECT_EQ(result.glError, static_cast<unsigned>(GL_NO_ERROR));
     glDeleteTextures(1, &texture);
