@@ -221,7 +221,10 @@ void AudioPlayer::Pause(double clockSeconds) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!playing_) return;
-        held_ = ConsumedAt(clockSeconds);
+        // What the clock has made due counts, also when the decoder is
+        // still behind: the sink hands those samples out late, not never.
+        held_ = std::max(DueAt(clockSeconds), output_);
+        if (drained_) held_ = std::min(held_, decoded_);
         playing_ = false;
         changed_ = true;
     }
@@ -375,6 +378,7 @@ void AudioPlayer::DecodeOneBlock(std::unique_lock<std::mutex>& lock) {
     if (generation != generation_) return;  // decoded for a position left meanwhile
     if (!more) {
         drained_ = true;
+        held_ = std::min(held_, decoded_);  // a pause made due more than the track holds
         return;
     }
     decoded_ += block.Count();

@@ -6,9 +6,10 @@
 // The position is the count of samples consumed, in media time (0 at the
 // start of the media): after Play at clock reading t from position p, the
 // position at a later reading t' is p + (t' - t), as far as the samples are
-// decoded by then. It never runs ahead of the clock. Pause keeps what was
-// consumed up to the pause; after SeekTo the sample at the target is the
-// next one consumed. The item's audio mix sets the volume of that track from
+// decoded by then. It never runs ahead of the clock. Pause keeps what the
+// clock made due up to the pause (samples the decoder had not delivered yet
+// still go out, late); after SeekTo the sample at the target is the next one
+// consumed. The item's audio mix sets the volume of that track from
 // the mix's time on.
 //
 // Preparing the item (reading the asset's tracks if nobody has, opening the
@@ -50,7 +51,7 @@ public:
     // reading it started it with. Nothing happens while playing.
     void Play();
     void Play(double clockSeconds);
-    // Stops consuming at the clock reading given (now when none is).
+    // Stops consuming as of the clock reading given (now when none is).
     void Pause();
     void Pause(double clockSeconds);
     // Moves the position to `seconds` of media time; playback, if on, goes

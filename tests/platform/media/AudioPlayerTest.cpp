@@ -255,8 +255,8 @@ TEST_F(DrivenSink, PlaysToTheEndOfTheTrackAndStops) {
     player_->SeekTo(1.9);
     EXPECT_TRUE(player_->IsPlaying());
     SetClock(111.0);
-    ExpectPosition(2.0);
-    EXPECT_FALSE(player_->IsPlaying());
+    ASSERT_TRUE(PumpUntil([&] { return !player_->IsPlaying(); }, 5s));
+    EXPECT_EQ(player_->CurrentTime(), 2.0);
 }
 
 TEST_F(DrivenSink, MixVolumeAppliesToItsTrackFromItsTime) {
