@@ -59,7 +59,8 @@ bool VideoPlayerHelper::pause() {
     waitForFrameTimerThreadToEnd();
     // The stream may have ended between the test above and the lock.
     if (mediaState != MediaState::PlayingOnTexture) return false;
-    // Unless the clock has not started since the play.
+    // The pictures' position is the clock's at the pause too (once the
+    // clock has started since the play; before that it stays as it was).
     if (!seekRequested) playerCursorPosition = pausedAt - mediaStartTime;
     mediaState = MediaState::Paused;
     return true;

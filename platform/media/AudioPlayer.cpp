@@ -117,6 +117,7 @@ void AudioPlayer::Source::Seek(double seconds) {
     afterGap.clear();
     draining = false;
     double ticks = (seconds + mediaOrigin - kSeekPreroll) / av_q2d(stream->time_base);
+    if (!std::isfinite(ticks)) ticks = 0;
     auto target = static_cast<int64_t>(std::clamp(std::floor(ticks), -9e18, 9e18));
     if (stream->start_time != AV_NOPTS_VALUE) target = std::max(target, stream->start_time);
     if (av_seek_frame(format.get(), stream->index, target, AVSEEK_FLAG_BACKWARD) < 0)
