@@ -53,6 +53,8 @@ VideoPlayerHelper::~VideoPlayerHelper() {
 
 void VideoPlayerHelper::deinit() {
     unload();
+    // The texture made here goes with the player; the caller's stays.
+    if (uploader.DeleteOwnTexture() == videoTextureHandle) videoTextureHandle = 0;
 }
 
 void VideoPlayerHelper::resetData() {

@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "native/video_player/FrameSync.h"
+#include "native/video_player/TextureUpload.h"
 #include "platform/media/Asset.h"
 #include "platform/media/AssetReader.h"
 #include "platform/media/AudioPlayer.h"
@@ -117,6 +118,9 @@ public:
     // next sound (0 without audio).
     bool isAudioPlaying() const;
     double audioTime() const;
+    // The sink of the audio track (none without audio), for hosts that
+    // listen to what it plays.
+    media::AudioPlayer* audioPlayer() const { return player.get(); }
     // The item the audio player plays (none without audio), whose status
     // reports drive the state while the media is being prepared.
     std::shared_ptr<media::PlayerItem> audioItem() const { return observedItem; }
@@ -218,6 +222,7 @@ private:
     float currentVolume = 0;
     bool playAudio = false;
     unsigned videoTextureHandle = 0;
+    TextureUploader uploader;  // main thread only
     SyncStatus syncStatus = SyncStatus::NeedFrame;
     int playerType = PlayerType::TexturePlayer;
 

@@ -70,10 +70,16 @@ bool VideoPlayerHelper::pause() {
         return false;
     }
     std::lock_guard<std::mutex> lock(dataLock);
-    if (playAudio && player) player->Pause();
+    // Sound and pictures stop at the same clock reading, so that both go on
+    // from the same position at the next play.
+    const double pausedAt = media::CurrentMediaTime();
+    if (playAudio && player) player->Pause(pausedAt);
     waitForFrameTimerThreadToEnd();
     // The stream may have ended between the test above and the lock.
     if (mediaState != MediaState::PlayingOnTexture) return false;
+    // The pictures' position is the clock's at the pause too (once the
+    // clock has started since the play; before that it stays as it was).
+    if (!seekRequested && !clockStartPending) playerCursorPosition = pausedAt - mediaStartTime;
     mediaState = MediaState::Paused;
     return true;
 }
@@ -338,12 +344,14 @@ VideoPlayerHelper::TickOutcome VideoPlayerHelper::chooseFrame() {
 // sound and pictures begin together.
 void VideoPlayerHelper::startClock() {
     clockStartPending = false;
+    // One clock reading starts sound and pictures together.
+    const double startedAt = media::CurrentMediaTime();
     if (playAudio && player) {
         if (audioSeekPending) player->SeekTo(playerCursorPosition);
-        player->Play();
+        player->Play(startedAt);
     }
     audioSeekPending = false;
-    mediaStartTime = media::CurrentMediaTime() - playerCursorPosition;
+    mediaStartTime = startedAt - playerCursorPosition;
 }
 
 // No frame came: the reader completed, failed, or stopped otherwise (or,
@@ -394,9 +402,8 @@ int VideoPlayerHelper::updateVideoData() {
     {
         std::lock_guard<std::mutex> lock(latestSampleBufferLock);
         if (latestSampleBuffer) {
-            if (videoTextureHandle == 0) videoTextureHandle = CreateVideoTexture();
-            bool uploaded = UploadPicture(videoTextureHandle, latestSampleBuffer->pixels,
-                                          static_cast<int>(videoWidth), static_cast<int>(videoHeight));
+            bool uploaded = uploader.Upload(videoTextureHandle, latestSampleBuffer->pixels,
+                                            static_cast<int>(videoWidth), static_cast<int>(videoHeight));
             if (uploaded && !latestUploaded) {
                 latestUploaded = true;
                 ++framesUploaded;

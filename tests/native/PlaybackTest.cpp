@@ -99,7 +99,7 @@ TEST_F(PlaybackTest, EveryUpdateUploadsTheHandedOverFrameAgain) {
     EXPECT_EQ(Counters().framesHandedOver, 1u);
 }
 
-TEST_F(PlaybackTest, UploadsPaddedRowsOneByOne) {
+TEST_F(PlaybackTest, UploadsPaddedRows) {
     DrivenClock clock(100.0);
     LoadReady("padded.mp4");
     ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
