@@ -21,30 +21,18 @@ using testmedia::kOneSample;
 using testmedia::kSampleRate;
 using testsupport::PumpUntil;
 
-class AudioSync : public testing::Test {
+class AudioSync : public testsupport::PlayerTest {
 protected:
-    void SetUp() override {
-        media::SetResourceFolder(ARV_TEST_MEDIA_DIR);
-        mainQueueDrain();
-        player_ = videoHelperCreate();
-        ASSERT_NE(player_, nullptr);
-    }
-    void TearDown() override {
-        videoHelperDestroy(player_);
-        testsupport::PumpFor(20ms);
-        media::SetResourceFolder("");
-    }
-
     // Loads a clip with sound and listens to its sink.
     void Load(const char* file) {
-        ASSERT_EQ(videoHelperLoad(player_, file, 2, 0, 0.0f), 1);
-        ASSERT_TRUE(PumpUntil([this] { return videoHelperGetStatus(player_) != 5; }));
-        ASSERT_EQ(videoHelperGetStatus(player_), 4);
+        ASSERT_EQ(videoHelperLoad(player, file, 2, 0, 0.0f), 1);
+        ASSERT_TRUE(PumpUntil([this] { return videoHelperGetStatus(player) != 5; }));
+        ASSERT_EQ(videoHelperGetStatus(player), 4);
         ASSERT_NE(Sink(), nullptr);
         output_.Attach(*Sink());
     }
-    media::AudioPlayer* Sink() { return native::PlayerOfHandle(player_)->audioPlayer(); }
-    uint64_t Ticks() { return native::PlayerOfHandle(player_)->counters().ticks; }
+    media::AudioPlayer* Sink() { return native::PlayerOfHandle(player)->audioPlayer(); }
+    uint64_t Ticks() { return native::PlayerOfHandle(player)->counters().ticks; }
     // Waits for a frame tick after this call, as the clock stands.
     void WaitForTick() {
         uint64_t before = Ticks();
@@ -69,17 +57,16 @@ protected:
         return peak;
     }
 
-    void* player_ = nullptr;
     testmedia::SinkOutput output_;
 };
 
 TEST_F(AudioSync, PlaysTheTrackTheMixNamesAndItsVolume) {
     testsupport::DrivenClock clock(100.0);
     Load("two_audio.mp4");
-    auto item = native::PlayerOfHandle(player_)->audioItem();
+    auto item = native::PlayerOfHandle(player)->audioItem();
     auto tracks = item->GetAsset()->TracksWithMediaType(media::MediaType::Audio);
     ASSERT_EQ(tracks.size(), 2u);
-    ASSERT_EQ(videoHelperPlay(player_, 0, -1.0f), 1);
+    ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
     WaitForTick();
     clock.Set(100.4);
     WaitForOutputOf(0.4);
@@ -90,7 +77,7 @@ TEST_F(AudioSync, PlaysTheTrackTheMixNamesAndItsVolume) {
     EXPECT_GT(full, 0.05f);
     EXPECT_LT(full, 0.3f);
 
-    ASSERT_EQ(videoHelperSetVolume(player_, 0.5f), 1);
+    ASSERT_EQ(videoHelperSetVolume(player, 0.5f), 1);
     clock.Set(100.8);
     WaitForOutputOf(0.8);
     EXPECT_NEAR(PeakFrom(0.5), full / 2, full * 0.05f) << "half the volume";
@@ -108,24 +95,24 @@ class AudioSeek : public AudioSync, public testing::WithParamInterface<SeekCase>
 TEST_P(AudioSeek, SoundGoesOnFromTheTargetSampleWithThePictures) {
     testsupport::DrivenClock clock(100.0);
     Load("ramp.mov");
-    ASSERT_EQ(videoHelperPlay(player_, 0, -1.0f), 1);
+    ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
     WaitForTick();
     clock.Set(101.0);
     ExpectSoundAt(1.0);
     WaitForOutputOf(1.0);
     if (GetParam().paused) {
-        ASSERT_EQ(videoHelperPause(player_), 1);
+        ASSERT_EQ(videoHelperPause(player), 1);
     }
-    ASSERT_EQ(videoHelperSeekTo(player_, 0.25f), 1);
+    ASSERT_EQ(videoHelperSeekTo(player, 0.25f), 1);
     if (GetParam().paused) {
-        ASSERT_EQ(videoHelperPlay(player_, 0, -1.0f), 1);
+        ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
     }
     ExpectSoundAt(0.25);
     WaitForTick();  // the one that sought and started the clocks again
     clock.Set(101.1);
     ExpectSoundAt(0.35);
     WaitForTick();
-    EXPECT_NEAR(videoHelperGetCurrentPosition(player_), 0.35f, 1e-4f) << "the pictures' clock";
+    EXPECT_NEAR(videoHelperGetCurrentPosition(player), 0.35f, 1e-4f) << "the pictures' clock";
     WaitForOutputOf(1.1);
     auto runs = output_.Runs();
     ASSERT_EQ(runs.size(), 2u);
@@ -140,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Seeks, AudioSeek, testing::Values(SeekCase{"while playi
 TEST_F(AudioSync, SoundAndPicturesKeepOneClockAcrossPauses) {
     testsupport::DrivenClock clock(100.0);
     Load("av.mp4");
-    ASSERT_EQ(videoHelperPlay(player_, 0, -1.0f), 1);
+    ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
     WaitForTick();
     double now = 100.0;
     auto step = [&](int frames) {
@@ -151,13 +138,13 @@ TEST_F(AudioSync, SoundAndPicturesKeepOneClockAcrossPauses) {
         // The runner's clock moves on by whole frames; the pause comes
         // before the frame thread has looked at the clock again.
         step(3);
-        ASSERT_EQ(videoHelperPause(player_), 1);
-        float picture = videoHelperGetCurrentPosition(player_);
+        ASSERT_EQ(videoHelperPause(player), 1);
+        float picture = videoHelperGetCurrentPosition(player);
         EXPECT_NEAR(Sink()->CurrentTime(), picture, 1e-4) << "paused in cycle " << cycle;
         step(10);
-        ASSERT_EQ(videoHelperPlay(player_, 0, -1.0f), 1);
+        ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
         WaitForTick();
-        picture = videoHelperGetCurrentPosition(player_);
+        picture = videoHelperGetCurrentPosition(player);
         EXPECT_NEAR(Sink()->CurrentTime(), picture, 1e-4) << "playing in cycle " << cycle;
         EXPECT_NEAR(picture, (cycle + 1) * 3 / 60.0, 1e-4) << "only the time played counts";
     }
