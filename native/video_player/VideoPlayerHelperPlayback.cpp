@@ -236,8 +236,13 @@ void VideoPlayerHelper::createFrameTimer() {
         std::lock_guard<std::mutex> lock(frameTimerLock);
         frameTimer.reset();
     }
+    // A frame handed over that no upload has seen yet stays for the first
+    // upload after the next play: a pause can end the thread between a
+    // hand-over and the upload, and that frame is the picture of the paused
+    // position (without it the texture lags the sound by two frames when
+    // playback resumes).
     std::lock_guard<std::mutex> lock(latestSampleBufferLock);
-    latestSampleBuffer.reset();
+    if (latestUploaded) latestSampleBuffer.reset();
 }
 
 void VideoPlayerHelper::frameTimerFired(media::RepeatingTimer& timer) {

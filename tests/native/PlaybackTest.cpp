@@ -154,6 +154,26 @@ TEST_F(PlaybackTest, PauseKeepsThePositionAndPlayGoesOnFromIt) {
     EXPECT_FLOAT_EQ(videoHelperGetCurrentPosition(player), 0.52f);
 }
 
+TEST_F(PlaybackTest, AFrameHandedOverJustBeforeAPauseIsTheFirstUploadAfterThePlay) {
+    DrivenClock clock(100.0);
+    LoadReady("video_only.mp4");
+    ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
+    ASSERT_TRUE(ShowsFrames(1));
+    // Frame 12 is handed over by a tick, and the pause comes before the
+    // engine's next update could upload it.
+    clock.Set(100.48);
+    ASSERT_TRUE(PumpUntil([&] { return Counters().framesHandedOver >= 2; }));
+    ASSERT_EQ(videoHelperPause(player), 1);
+    EXPECT_EQ(IndexAt(Texture(), 32, 24), 0);
+
+    // The first update after the play shows the paused position's picture,
+    // before any tick of the new frame thread.
+    ASSERT_EQ(videoHelperPlay(player, 0, -1.0f), 1);
+    EXPECT_EQ(videoHelperUpdateVideoData(player), 3);
+    EXPECT_EQ(IndexAt(Texture(), 32, 24), 12);
+    EXPECT_EQ(Counters().framesUploaded, 2u);
+}
+
 TEST_F(PlaybackTest, PlayAfterPauseResumesTheAudioWithoutASeek) {
     DrivenClock clock(100.0);
     LoadReady("av.mp4");
