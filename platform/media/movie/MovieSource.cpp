@@ -1,9 +1,12 @@
 #include "platform/media/movie/MovieSource.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <mutex>
 #include <utility>
+
+#include "platform/media/Ffmpeg.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -98,6 +101,13 @@ struct MovieSource::Impl {
     AVFrame* frame = nullptr;
     AVFrame* chosen = nullptr;
     int videoStream = -1;
+    // Media time origin of the file: positions count from its first stamp,
+    // as everywhere else in the media layer.
+    double originSeconds = 0;
+    // A local file stays open from its check on: FFmpeg reads this very
+    // file, so that nothing swapped in at its path (a FIFO whose open would
+    // block) is ever opened.
+    ffmpeg::FileDescriptor localFile;
 
     std::shared_ptr<const std::atomic<bool>> cancel;
     std::atomic<std::int64_t> deadlineNanos{0};
@@ -132,6 +142,13 @@ struct MovieSource::Impl {
     }
 
     std::string OpenInput(const MovieLocation& location) {
+        std::string target = location.target;
+        if (location.protocolWhitelist == "file") {
+            std::string error;
+            localFile = ffmpeg::OpenRegularFile(target.substr(5), &error);  // after "file:"
+            if (localFile.Get() < 0) return "cannot open: " + error;
+            target = "file:/proc/self/fd/" + std::to_string(localFile.Get());
+        }
         format = avformat_alloc_context();
         if (!format) return "out of memory";
         format->interrupt_callback.callback = &Impl::Interrupt;
@@ -141,12 +158,13 @@ struct MovieSource::Impl {
         av_dict_set(&options, "rw_timeout", kIoTimeoutMicros, 0);
         av_dict_set(&options, "timeout", kIoTimeoutMicros, 0);
         ArmDeadline();
-        int rc = avformat_open_input(&format, location.target.c_str(), nullptr, &options);
+        int rc = avformat_open_input(&format, target.c_str(), nullptr, &options);
         av_dict_free(&options);
         if (rc < 0) return "cannot open: " + AvError(rc);  // frees `format`
         ArmDeadline();
         rc = avformat_find_stream_info(format, nullptr);
         if (rc < 0) return "cannot read stream information: " + AvError(rc);
+        originSeconds = ffmpeg::MediaOriginSeconds(format);
         return {};
     }
 
@@ -170,18 +188,7 @@ struct MovieSource::Impl {
         return {};
     }
 
-    double DurationSeconds() const {
-        if (format->duration != AV_NOPTS_VALUE && format->duration > 0) {
-            return static_cast<double>(format->duration) / AV_TIME_BASE;
-        }
-        for (unsigned i = 0; i < format->nb_streams; ++i) {
-            const AVStream* stream = format->streams[i];
-            if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0) {
-                return static_cast<double>(stream->duration) * av_q2d(stream->time_base);
-            }
-        }
-        return 0.0;
-    }
+    double DurationSeconds() const { return ffmpeg::MediaDurationSeconds(format); }
 
     static std::int64_t FrameTime(const AVFrame* f) {
         return f->best_effort_timestamp != AV_NOPTS_VALUE ? f->best_effort_timestamp : f->pts;
@@ -207,9 +214,11 @@ struct MovieSource::Impl {
 
     bool DecodeAt(double seconds) {
         const AVStream* stream = format->streams[videoStream];
-        double base = av_q2d(stream->time_base);
         std::int64_t start = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
-        std::int64_t target = start + static_cast<std::int64_t>(std::floor(seconds / base + 1e-6));
+        // A hair over, so that a target on a frame's exact time picks that
+        // frame; saturated far inside the stamps' range.
+        double ticks = std::floor((seconds + originSeconds) / av_q2d(stream->time_base) + 1e-6);
+        auto target = static_cast<std::int64_t>(std::clamp(ticks, -4.0e18, 4.0e18));
         ArmDeadline();
         if (av_seek_frame(format, videoStream, target, AVSEEK_FLAG_BACKWARD) < 0) {
             ArmDeadline();

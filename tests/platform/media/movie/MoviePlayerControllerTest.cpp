@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -10,11 +11,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/media/MainQueue.h"
@@ -433,6 +436,43 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoviePlayerPictureTest,
                                            PictureCase{"blue", 1.5, 0, 0, 255},
                                            PictureCase{"end", 2.0, 0, 0, 255}),
                          [](const auto& testInfo) { return NameOf(testInfo.param.what); });
+
+// The colour at the middle of the player's current picture.
+std::array<int, 3> MiddleColour(MoviePlayerController& player) {
+    auto picture = player.CurrentPicture();
+    if (!picture || picture->width <= 0) return {-1, -1, -1};
+    const std::size_t at = (static_cast<std::size_t>(picture->height / 2) * picture->width + picture->width / 2) * 4;
+    return {picture->rgba[at], picture->rgba[at + 1], picture->rgba[at + 2]};
+}
+
+TEST_F(MoviePlayerTest, AMovieWhoseStampsStartLateCountsItsTimeFromItsFirstPicture) {
+    Make("file://" + kMediaDir + "/late%20start.mp4", false);
+    player->PrepareToPlay();
+    ASSERT_TRUE(DrainUntil([&] { return !log->reports.empty(); }));
+    ASSERT_EQ(log->reports, (std::vector<Report>{kPlayable})) << player->LastError();
+    EXPECT_NEAR(player->Duration(), kColorsSeconds, 0.15);
+    for (auto [seconds, red, blue] : {std::tuple{0.0, 255, 0}, {0.95, 255, 0}, {1.5, 0, 255}}) {
+        player->SetCurrentPlaybackTime(seconds);
+        auto colour = MiddleColour(*player);
+        EXPECT_NEAR(colour[0], red, 40) << seconds;
+        EXPECT_NEAR(colour[2], blue, 40) << seconds;
+    }
+}
+
+TEST_F(MoviePlayerTest, AFifoNamedAsTheMovieFailsAtOnceWithoutBeingOpened) {
+    const std::string fifo = kMediaDir + "/movie.fifo";
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Make("file://" + fifo, true);
+    auto started = std::chrono::steady_clock::now();
+    player->PrepareToPlay();
+    // Opening a FIFO for reading waits for a writer, for ever.
+    EXPECT_TRUE(DrainUntil([&] { return !log->reports.empty(); }, 5.0));
+    EXPECT_EQ(log->reports, (std::vector<Report>{Finished(media::kMovieFinishPlaybackError)}));
+    EXPECT_NE(player->LastError().find("not a regular file"), std::string::npos) << player->LastError();
+    EXPECT_LT(SecondsSince(started), 2.0);
+    unlink(fifo.c_str());
+}
 
 TEST_F(MoviePlayerTest, TheMovieViewLeadsBackToItsPlayer) {
     Make(kColorsUrl, true);
