@@ -9,6 +9,11 @@ namespace {
 // the stream does not name its matrix.
 constexpr int kHighDefinitionLines = 720;
 
+// Pictures whose memory is kept for the next ones: more than a player holds
+// at once (those decoded ahead, the one under decision, the one handed over
+// for upload and the one being made).
+constexpr size_t kPicturesKept = 8;
+
 int MatrixOf(const AVFrame& frame) {
     switch (frame.colorspace) {
         case AVCOL_SPC_BT709: return SWS_CS_ITU709;
@@ -36,6 +41,9 @@ bool IsFullRange(const AVFrame& frame) {
 
 }  // namespace
 
+BgraConverter::BgraConverter(int width, int height)
+    : width_(width), height_(height), pictures_(width, height, kPicturesKept) {}
+
 bool BgraConverter::Source::operator==(const Source& other) const {
     return width == other.width && height == other.height && format == other.format &&
            matrix == other.matrix && fullRange == other.fullRange;
@@ -60,7 +68,7 @@ bool BgraConverter::Prepare(const Source& source) {
 SampleBufferPtr BgraConverter::Convert(const AVFrame& frame) {
     if (!Prepare(Source{frame.width, frame.height, frame.format, MatrixOf(frame), IsFullRange(frame)}))
         return nullptr;
-    auto sample = std::make_unique<SampleBuffer>(SampleBuffer{0, PixelBuffer(width_, height_)});
+    auto sample = std::make_unique<SampleBuffer>(SampleBuffer{0, pictures_.Make()});
     uint8_t* destination[4] = {sample->pixels.BaseAddress(), nullptr, nullptr, nullptr};
     int destinationStride[4] = {sample->pixels.BytesPerRow(), 0, 0, 0};
     sws_scale(scaler_.get(), frame.data, frame.linesize, 0, frame.height, destination, destinationStride);

@@ -13,7 +13,7 @@ namespace media {
 
 class BgraConverter {
 public:
-    BgraConverter(int width, int height) : width_(width), height_(height) {}
+    BgraConverter(int width, int height);
 
     // The picture scaled to the converter's size, time 0; none when it
     // cannot be converted.
@@ -33,6 +33,7 @@ private:
     const int height_;
     Source source_;
     ffmpeg::ScalePtr scaler_;
+    PixelBufferPool pictures_;
 };
 
 }  // namespace media
