@@ -1,4 +1,4 @@
-// (e) Sound against pictures over a minute of texture playback with 20
+// (f) Sound against pictures over a minute of texture playback with 20
 // pause/resume pairs: at every 60 Hz update, the sink's position minus the
 // presentation time of the picture on the texture (read back from its
 // colour code). Once on the monotonic clock (argument 0), once on a clock
